@@ -1,0 +1,35 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Options every sub-command sees, set on the main command line.
+struct SGlobalOptions {
+    bool bAssumeYes = false;  // answer yes/no questions with yes (default: no)
+    bool bQuiet = false;
+};
+
+// One sub-command of kapmaker. Each lives in a .cpp of its own and registers itself with
+// KAP_REGISTER_COMMAND, so adding a command touches one file.
+class Command {
+public:
+    virtual ~Command() = default;
+    virtual const char* Name() const = 0;
+    virtual const char* Summary() const = 0;
+    virtual void Configure(CLI::App& sub) = 0;
+    virtual int Run(const SGlobalOptions& global) = 0;
+};
+
+using CommandFactory = std::function<std::unique_ptr<Command>()>;
+std::vector<CommandFactory>& CommandFactories();
+
+struct CommandRegistrar {
+    explicit CommandRegistrar(CommandFactory factory) { CommandFactories().push_back(std::move(factory)); }
+};
+
+#define KAP_REGISTER_COMMAND(Class) \
+    static const CommandRegistrar registrar_##Class([] { return std::make_unique<Class>(); })

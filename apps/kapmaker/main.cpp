@@ -1,0 +1,49 @@
+#include "Command.h"
+
+#include "Version.h"
+
+#include <cstdio>
+#include <exception>
+
+std::vector<CommandFactory>& CommandFactories()
+{
+    static std::vector<CommandFactory> factories;
+    return factories;
+}
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"kapmaker: imports court transcripts, finds exhibit mentions and builds exhibit packages",
+                 "kapmaker"};
+    app.set_version_flag("--version", std::string("kapmaker ") + KAP_VERSION_TEXT);
+    app.require_subcommand(1);
+
+    SGlobalOptions global;
+    app.add_flag("--yes", global.bAssumeYes, "Answer every yes/no question with yes (default: no)");
+    app.add_flag("-q,--quiet", global.bQuiet, "Print no progress bar");
+
+    std::vector<std::unique_ptr<Command>> commands;
+    for (const CommandFactory& make : CommandFactories()) {
+        commands.push_back(make());
+        Command& command = *commands.back();
+        command.Configure(*app.add_subcommand(command.Name(), command.Summary()));
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+
+    for (auto& command : commands) {
+        if (app.got_subcommand(command->Name())) {
+            try {
+                return command->Run(global);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "kapmaker %s: %s\n", command->Name(), error.what());
+                return 1;
+            }
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# One entry point for developers and CI:
+#   scripts/dev.sh sample     install what the build needs, build, and build a package from the bundled sample
+#   scripts/dev.sh test       install, build, and run the whole test suite
+#   scripts/dev.sh asan-test  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/dev.sh bench [NAME]  run the benchmarks against their peer tools (bench/run)
+#   scripts/dev.sh fuzz [SECONDS]  build the libFuzzer targets with clang and run each for a while
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
+          libxerces-c-dev libzip-dev libssl-dev libglib2.0-dev mdbtools mdbtools-dev
+          libavformat-dev libavcodec-dev libavutil-dev wv qt6-base-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+          libxml2-utils zip unzip ffmpeg fontconfig fonts-liberation2 python3 hyperfine time)
+
+install_packages() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}" >&2
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build() {  # build DIR [cmake options...]
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+}
+
+run_tests() {  # run_tests DIR
+    local dir=$1
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 300
+}
+
+case "${1:-}" in
+    sample)
+        install_packages
+        build build
+        exec scripts/sample.sh build
+        ;;
+    test)
+        install_packages
+        build build
+        run_tests build
+        ;;
+    asan-test)
+        install_packages
+        build build-asan -DKAP_SANITIZE=ON -DKAP_BENCH=OFF -DKAP_GUI=OFF
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+        ;;
+    bench)
+        install_packages
+        build build -DCMAKE_BUILD_TYPE=Release
+        shift
+        exec bench/run "$@"
+        ;;
+    fuzz)
+        install_packages
+        CC=clang CXX=clang++ build build-fuzz -DKAP_FUZZ=ON -DKAP_BENCH=OFF -DKAP_GUI=OFF
+        seconds=${2:-30}
+        for f in build-fuzz/fuzz/*_fuzz; do
+            echo "== $f ($seconds s)"
+            mkdir -p "build-fuzz/corpus/$(basename "$f")"
+            "$f" -max_total_time="$seconds" -max_len=65536 "build-fuzz/corpus/$(basename "$f")" fuzz/seeds 2>&1 | tail -n 3
+        done
+        ;;
+    *)
+        sed -n '2,7p' "$0" >&2
+        exit 2
+        ;;
+esac
