@@ -12,9 +12,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
           libxerces-c-dev libzip-dev libssl-dev libglib2.0-dev mdbtools mdbtools-dev
-          libavformat-dev libavcodec-dev libavutil-dev wv qt6-base-dev
+          libavformat-dev libavcodec-dev libavutil-dev wv
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libxml2-utils zip unzip ffmpeg fontconfig fonts-liberation2 python3 hyperfine time)
+          libxml2-utils zip unzip ffmpeg python3 time)
 
 install_packages() {
     local missing=()
