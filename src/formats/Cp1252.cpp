@@ -1,0 +1,105 @@
+#include "formats/Cp1252.h"
+
+#include <array>
+
+namespace {
+
+// The code points of the bytes 0x80 to 0x9F; 0 marks the five bytes Windows-1252 leaves undefined.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendCodePoint(std::string& out, char32_t codePoint)
+{
+    unsigned char byte = CodePointToCp1252(codePoint);
+    out.push_back(byte == 0 && codePoint != 0 ? '?' : static_cast<char>(byte));
+}
+
+// Length of the UTF-8 sequence that starts with lead, or 0 for a byte that cannot start one.
+int SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
+unsigned char CodePointToCp1252(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+        return static_cast<unsigned char>(codePoint);
+    }
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] != 0 && kHighControls[i] == codePoint) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return 0;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int length = SequenceLength(lead);
+        if (length == 0 || i + length > utf8.size()) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = valid && (next & 0xC0) == 0x80;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!valid || codePoint < kSmallest[length]) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        AppendCodePoint(out, codePoint);
+        i += length;
+    }
+    return out;
+}
+
+bool Utf16ToCp1252(std::u16string_view utf16, std::string& out)
+{
+    std::string text;
+    text.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char16_t unit = utf16[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 >= utf16.size() || utf16[i + 1] < 0xDC00 || utf16[i + 1] > 0xDFFF) {
+                return false;
+            }
+            ++i;
+            text.push_back('?');
+            continue;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return false;
+        }
+        AppendCodePoint(text, unit);
+    }
+    out = std::move(text);
+    return true;
+}
