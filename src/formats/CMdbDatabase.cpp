@@ -41,8 +41,8 @@ std::string DateText(double stored)
     }
     mdb_date_to_tm(stored, &parts);
     char text[64];
-    int length = std::snprintf(text, sizeof text, "%d/%d/%04d", parts.tm_mon + 1, parts.tm_mday,
-                               parts.tm_year + 1900);
+    int length =
+        std::snprintf(text, sizeof text, "%d/%d/%04d", parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900);
     if (parts.tm_hour != 0 || parts.tm_min != 0 || parts.tm_sec != 0) {
         std::snprintf(text + length, sizeof text - length, " %d:%02d:%02d", parts.tm_hour, parts.tm_min,
                       parts.tm_sec);
@@ -52,8 +52,8 @@ std::string DateText(double stored)
 
 std::string TextOf(MdbHandle* mdb, const MdbColumn* column)
 {
-    char* utf8 = mdb_col_to_string(mdb, mdb->pg_buf, column->cur_value_start, column->col_type,
-                                   column->cur_value_len);
+    char* utf8 =
+        mdb_col_to_string(mdb, mdb->pg_buf, column->cur_value_start, column->col_type, column->cur_value_len);
     std::string text = utf8 ? Utf8ToCp1252(utf8) : std::string();
     g_free(utf8);
     return text;

@@ -26,8 +26,8 @@ public:
     bool IsOpen() const;
 
     // The named columns (matched ignoring case) of every row of a table, in storage order.
-    bool ReadTable(const std::string& table, const std::vector<std::string>& columns, std::vector<MdbRow>& rows,
-                   std::string& error);
+    bool ReadTable(const std::string& table, const std::vector<std::string>& columns,
+                   std::vector<MdbRow>& rows, std::string& error);
 
 private:
     struct SHandle;

@@ -25,7 +25,9 @@ constexpr const char* kNameTrailers = " ,-:;.\\/";
 // Nulls sort first, then numbers, then text (ignoring case), as Access orders a column.
 int Rank(const MdbValue& value)
 {
-    return std::holds_alternative<std::monostate>(value) ? 0 : std::holds_alternative<std::string>(value) ? 2 : 1;
+    return std::holds_alternative<std::monostate>(value) ? 0
+           : std::holds_alternative<std::string>(value)  ? 2
+                                                         : 1;
 }
 
 double NumberOf(const MdbValue& value)
@@ -114,7 +116,7 @@ std::uint32_t SecondsToMs(double seconds)
         return 0;
     }
     return ms >= double{std::numeric_limits<std::uint32_t>::max()} ? std::numeric_limits<std::uint32_t>::max()
-                                                                     : static_cast<std::uint32_t>(ms);
+                                                                   : static_cast<std::uint32_t>(ms);
 }
 
 std::string FormatTimeStamp(std::uint32_t ms)
@@ -242,7 +244,8 @@ const MdbValue* CSQLInterface::Field(const char* operation, int column)
     }
     const MdbRow& row = m_rows[m_iRow];
     if (column < 1 || static_cast<std::size_t>(column) > row.size()) {
-        LogError(operation, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+        LogError(operation,
+                 "Item cannot be found in the collection corresponding to the requested name or ordinal.");
         return nullptr;
     }
     return &row[column - 1];
@@ -271,7 +274,8 @@ int CSQLInterface::getInt(int column)
         LogError("getInt", "Type mismatch");
         return 0;
     }
-    if (whole < std::numeric_limits<std::int16_t>::min() || whole > std::numeric_limits<std::int16_t>::max()) {
+    if (whole < std::numeric_limits<std::int16_t>::min() ||
+        whole > std::numeric_limits<std::int16_t>::max()) {
         LogError("getInt", "Overflow");
         return 0;
     }

@@ -42,7 +42,8 @@ class CSQLInterface {
 public:
     static constexpr const char* kInfoStatement =
         "SELECT Date, StartPage, EndPage, LinesPerPage, LastName, FirstName FROM Info";
-    static constexpr const char* kVideoStatement = "SELECT FullPath, Offset, Duration FROM MPEGS ORDER BY Offset ASC";
+    static constexpr const char* kVideoStatement =
+        "SELECT FullPath, Offset, Duration FROM MPEGS ORDER BY Offset ASC";
     static constexpr const char* kTextStatement = "SELECT PageNum, Text, Timecode FROM Main ORDER BY Index";
 
     // Connects at once; IsConnected tells whether that worked.

@@ -21,6 +21,15 @@ public:
         va_end(args);
     }
 
+    static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)))
+    {
+        va_list args;
+        va_start(args, format);
+        std::string text = FormatV(format, args);
+        va_end(args);
+        return text;
+    }
+
     static std::string FormatV(const char* format, va_list args)
     {
         va_list copy;

@@ -1,6 +1,6 @@
 #include "formats/CSQLInterface.h"
-#include "formats/SelectStatement.h"
 #include "formats/CollectingImportLog.h"
+#include "formats/SelectStatement.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ TEST_P(CSQLInterfaceFormats, AnswersTheThreeQueriesInOrder)
     EXPECT_EQ(rows[8].szText.substr(0, 27), "The witness read the whole ");
 }
 
-INSTANTIATE_TEST_SUITE_P(JetVersions, CSQLInterfaceFormats, testing::Values("two-videos.mdb", "two-videos-jet3.mdb"));
+INSTANTIATE_TEST_SUITE_P(JetVersions, CSQLInterfaceFormats,
+                         testing::Values("two-videos.mdb", "two-videos-jet3.mdb"));
 
 TEST(CSQLInterface, RefusesFilesThatAreNotAccessDatabases)
 {
@@ -119,7 +120,8 @@ TEST(CSQLInterface, MissingTableOrColumnFailsTheQueryWithItsName)
     CSQLInterface noMain(&log, Sanction("no-main.mdb"));
     ASSERT_TRUE(noMain.IsConnected());
     EXPECT_FALSE(noMain.OpenTextQuery());
-    EXPECT_TRUE(log.Contains("IMPORTER::CSQLInterface::execute(): Error number: 80004005\tThe database has no table 'Main'"));
+    EXPECT_TRUE(log.Contains(
+        "IMPORTER::CSQLInterface::execute(): Error number: 80004005\tThe database has no table 'Main'"));
 
     CSQLInterface noTimecode(&log, Sanction("no-timecode.mdb"));
     ASSERT_TRUE(noTimecode.IsConnected());
@@ -166,8 +168,13 @@ TEST(CSQLInterface, SecondsBecomeTruncatedMilliseconds)
     const struct {
         double seconds;
         std::uint32_t ms;
-    } cases[] = {{0.0, 0},        {3725.5, 3725500}, {12.5, 12500}, {0.0019, 1},
-                 {-4.0, 0},       {std::nan(""), 0}, {1e12, std::numeric_limits<std::uint32_t>::max()}};
+    } cases[] = {{0.0, 0},
+                 {3725.5, 3725500},
+                 {12.5, 12500},
+                 {0.0019, 1},
+                 {-4.0, 0},
+                 {std::nan(""), 0},
+                 {1e12, std::numeric_limits<std::uint32_t>::max()}};
     for (const auto& each : cases) {
         EXPECT_EQ(IMPORTER::SecondsToMs(each.seconds), each.ms) << each.seconds;
     }
@@ -189,9 +196,9 @@ TEST(SelectStatement, ParsesTheFormItAnswers)
     ASSERT_TRUE(ParseSelectStatement(CSQLInterface::kInfoStatement, statement));
     EXPECT_TRUE(statement.orderBy.empty());
 
-    for (const char* bad : {"", "SELECT", "SELECT FROM Main", "SELECT a FROM", "SELECT a, FROM T",
-                            "SELECT a FROM T WHERE b", "SELECT a FROM T ORDER BY", "SELECT a FROM T ORDER BY b UP",
-                            "UPDATE T SET a = 1"}) {
+    for (const char* bad :
+         {"", "SELECT", "SELECT FROM Main", "SELECT a FROM", "SELECT a, FROM T", "SELECT a FROM T WHERE b",
+          "SELECT a FROM T ORDER BY", "SELECT a FROM T ORDER BY b UP", "UPDATE T SET a = 1"}) {
         EXPECT_FALSE(ParseSelectStatement(bad, statement)) << bad;
     }
 }
