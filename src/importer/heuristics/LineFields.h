@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace IMPORTER {
+
+bool IsLineNumberSeparator(char c);  // ":", "<" or ">"
+
+// The number in the two-character line-number field at column: digits and spaces only (the text may end
+// inside it), at least one digit, and no digit directly before or after the field. 0 when there is none.
+int ReadLineNumberField(std::string_view text, int column);
+
+// A time of day as a transcript's timestamp column carries it.
+struct STimeOfDay {
+    int iHours = 0;
+    int iMinutes = 0;
+    int iSeconds = 0;
+    int iMillis = 0;
+
+    bool IsLaterThan(const STimeOfDay& other) const;
+    STimeOfDay PlusOneMillisecond() const;
+    int TotalMillis() const;
+    std::string Format() const;  // "%02d:%02d:%02d:%03d"
+};
+
+// Reads the timestamp at column. With atf set, the Fast-Talk form d:dd:dd.ddd is tried first; otherwise
+// (or failing that) [digit or space]digit:dd with optional :dd seconds and an optional :ddd or :d fraction.
+// A space-padded single-digit hour is read as that digit.
+std::optional<STimeOfDay> ReadTimestampField(std::string_view text, int column, bool atf);
+
+// The Fast-Talk confidence field of six characters at column: the value at offsets 2 and 3, plus one
+// unless offset 4 holds "*", at most 99. Nothing when those offsets are not digits.
+std::optional<int> ReadAtfConfidence(std::string_view text, int column);
+
+// True when the text holds no character above code 32.
+bool IsBlankText(std::string_view text);
+
+// Replaces the characters [from, from + width) that exist in text with spaces.
+void BlankColumns(std::string& text, int from, int width);
+
+void TrimTrailingSpaces(std::string& text);
+
+}  // namespace IMPORTER

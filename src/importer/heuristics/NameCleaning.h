@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace IMPORTER {
+
+// Closes up letter-spaced text ("J O H N  S M I T H" gives "JOHN SMITH") when at least half its
+// characters are spaces; other text is returned unchanged.
+std::string CloseUpLetterSpacing(std::string_view text);
+
+// Lower-cases every upper-case letter that does not start a word, so capitals become title case. Word
+// separators are those in separators.
+std::string TitleCaseWords(std::string_view text, std::string_view separators);
+
+// The word separators of the general rules and of the New South Wales rules.
+inline constexpr std::string_view kNameSeparators = "\t *-.";
+inline constexpr std::string_view kNswNameSeparators = " -.";
+
+// A witness's or examiner's name as the transcript prints it, made presentable: leading numbering and
+// brackets skipped, cut at the first "," and ":", trailing spaces, "-" and ")" removed, letter spacing
+// closed up, title case.
+std::string CleanPersonName(std::string_view text);
+
+// The New South Wales variant: cut at the last "," and ":", nothing trimmed from the end, and only space,
+// "-" and "." separate words.
+std::string CleanNswPersonName(std::string_view text);
+
+// The number of words of a line, letter-spaced text counted as closed up.
+int WordCount(std::string_view text);
+
+}  // namespace IMPORTER
