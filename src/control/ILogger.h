@@ -20,7 +20,7 @@ public:
     virtual EMessageResult ShowInformation(const char* text) = 0;
     virtual void SetLastErrorText(const char* text) = 0;
     virtual std::string GetLastErrorText() const = 0;
-    virtual std::string GetSystemErrorText(std::uint32_t code) const = 0;
+    virtual std::string GetSystemErrorText(std::uint32_t code) const = 0;  // code: an errno value
     virtual bool IsLoggingOn() const = 0;
     virtual void SetLoggingOn(bool on) = 0;
     virtual void SetOwnerWindow(void* window) = 0;
