@@ -1,0 +1,209 @@
+#include "package/CKapArchive.h"
+
+#include "package/PackageNames.h"
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ArchivePtr = std::unique_ptr<zip_t, void (*)(zip_t*)>;
+
+std::vector<std::string> RegularFilesIn(const std::string& directory, std::error_code& error)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error))
+        if (entry.symlink_status().type() == fs::file_type::regular)
+            names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string LibzipError(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+bool IsLinkEntry(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// Replaces whatever the target directory holds under that name; never follows a link planted there.
+int CreateEntryFile(const std::string& path)
+{
+    ::unlink(path.c_str());
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t length)
+{
+    while (length > 0) {
+        ssize_t written = ::write(fd, data, length);
+        if (written < 0)
+            return false;
+        data += written;
+        length -= std::size_t(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CKapArchive::AskCancel()
+{
+    if (!m_bCancelled && m_cancel && m_cancel())
+        m_bCancelled = true;
+    return m_bCancelled;
+}
+
+bool CKapArchive::Fail(const std::string& text)
+{
+    m_szError = text;
+    return false;
+}
+
+bool CKapArchive::Create(const std::string& directory, const std::string& zipPath)
+{
+    m_szError.clear();
+    m_bCancelled = false;
+    std::error_code listError;
+    std::vector<std::string> names = RegularFilesIn(directory, listError);
+    if (listError)
+        return Fail("Cannot list directory '" + directory + "': " + listError.message());
+
+    int code = 0;
+    ArchivePtr archive(zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code), &zip_discard);
+    if (!archive)
+        return Fail("Cannot create archive '" + zipPath + "': " + LibzipError(code));
+    for (const std::string& name : names) {
+        std::string path = directory + "/" + name;
+        zip_source_t* source = zip_source_file(archive.get(), path.c_str(), 0, -1);
+        if (source == nullptr)
+            return Fail("Cannot read '" + path + "': " + zip_strerror(archive.get()));
+        zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_source_free(source);
+            return Fail("Cannot add '" + name + "': " + zip_strerror(archive.get()));
+        }
+        if (zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                    m_szPassword.c_str()) != 0)
+            return Fail("Cannot encrypt '" + name + "': " + zip_strerror(archive.get()));
+    }
+    zip_register_progress_callback_with_state(
+        archive.get(), 0.01,
+        [](zip_t*, double done, void* self) {
+            auto* me = static_cast<CKapArchive*>(self);
+            if (me->m_progress)
+                me->m_progress(done);
+        },
+        nullptr, this);
+    zip_register_cancel_callback_with_state(
+        archive.get(),
+        [](zip_t*, void* self) { return static_cast<CKapArchive*>(self)->AskCancel() ? 1 : 0; }, nullptr,
+        this);
+    if (zip_close(archive.get()) != 0) {
+        std::string reason = zip_strerror(archive.get());
+        fs::remove(zipPath, listError);
+        return Fail(m_bCancelled ? std::string("Cancelled")
+                                 : "Cannot write archive '" + zipPath + "': " + reason);
+    }
+    archive.release();
+    return true;
+}
+
+int CKapArchive::Extract(const std::string& path, std::uint64_t offset, const std::string& targetDirectory)
+{
+    m_szError.clear();
+    m_bCancelled = false;
+    m_skipped.clear();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_file_create(path.c_str(), offset, -1, &error);
+    zip_t* opened = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (opened == nullptr) {
+        if (source)
+            zip_source_free(source);
+        Fail("Cannot open the archive in '" + path + "': " + zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return -1;
+    }
+    zip_error_fini(&error);
+    ArchivePtr archive(opened, &zip_discard);
+    zip_set_default_password(archive.get(), m_szPassword.c_str());
+
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0 || count > kMaxEntries)
+        return Fail("The archive declares too many entries"), -1;
+    std::uint64_t declaredTotal = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return Fail("Cannot read entry " + std::to_string(i) + " of the archive"), -1;
+        declaredTotal += stat.size;
+        if (declaredTotal > m_iMaxTotalBytes)
+            return Fail("The archive declares more data than can be unpacked"), -1;
+    }
+
+    int written = 0;
+    std::vector<char> buffer(1 << 16);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        std::string rawName = raw ? raw : "";
+        std::string name = ReducePackageName(rawName);
+        if (name.empty() || rawName.back() == '/' || IsLinkEntry(archive.get(), zip_uint64_t(i))) {
+            m_skipped.push_back(rawName);
+            continue;
+        }
+        if (AskCancel())
+            return Fail("Cancelled"), -1;
+        if (m_entry)
+            m_entry(name);
+        zip_stat_t stat;
+        zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat);
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(
+            zip_fopen_index(archive.get(), zip_uint64_t(i), 0), &zip_fclose);
+        if (!entry)
+            return Fail("Cannot open entry '" + rawName + "': " + zip_strerror(archive.get())), -1;
+        std::string target = targetDirectory + "/" + name;
+        int fd = CreateEntryFile(target);
+        if (fd < 0)
+            return Fail("Cannot create '" + target + "'"), -1;
+        std::uint64_t total = 0;
+        zip_int64_t got;
+        bool ok = true;
+        while ((got = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0) {
+            total += std::uint64_t(got);
+            if (total > stat.size || !WriteAll(fd, buffer.data(), std::size_t(got))) {
+                ok = false;
+                break;
+            }
+        }
+        ok = ok && got == 0 && total == stat.size;
+        if (::close(fd) != 0)
+            ok = false;
+        if (!ok)
+            return Fail("Cannot extract entry '" + rawName + "': " + zip_file_strerror(entry.get())), -1;
+        ++written;
+    }
+    return written;
+}

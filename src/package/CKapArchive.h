@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The zip archive inside a package, on libzip: entries stored under bare names, every one encrypted with
+// traditional PKWARE encryption, which Info-ZIP and the desktop program read.
+class CKapArchive {
+public:
+    // Bounds a package must keep to be extracted: an archive that declares more is refused as unsafe.
+    static constexpr std::int64_t kMaxEntries = 100000;
+    static constexpr std::uint64_t kMaxTotalBytes = std::uint64_t(16) << 30;
+
+    explicit CKapArchive(std::string password) : m_szPassword(std::move(password)) {}
+
+    void SetMaxTotalBytes(std::uint64_t bytes) { m_iMaxTotalBytes = bytes; }
+    // Called with the fraction done while the archive is written.
+    void SetProgressHandler(std::function<void(double)> handler) { m_progress = std::move(handler); }
+    // Asked while writing and before each entry is extracted; true stops the work as cancelled.
+    void SetCancelHandler(std::function<bool()> handler) { m_cancel = std::move(handler); }
+    // Told the bare name of each entry before it is extracted.
+    void SetEntryHandler(std::function<void(const std::string&)> handler) { m_entry = std::move(handler); }
+
+    // Archives every regular file lying directly in `directory` (in name order) into `zipPath`.
+    bool Create(const std::string& directory, const std::string& zipPath);
+
+    // Extracts the archive that starts `offset` bytes into `path` into `targetDirectory`, each entry under
+    // its bare name. Folder entries and links are skipped; names that reduce to nothing are skipped.
+    // Returns the number of files written, or -1 (see GetErrorText and WasCancelled).
+    int Extract(const std::string& path, std::uint64_t offset, const std::string& targetDirectory);
+
+    const std::string& GetErrorText() const { return m_szError; }
+    // Entries left out of the last extraction (folders, links, names without a file name), by raw name.
+    const std::vector<std::string>& GetSkippedEntries() const { return m_skipped; }
+    bool WasCancelled() const { return m_bCancelled; }
+
+private:
+    bool AskCancel();
+    bool Fail(const std::string& text);
+
+    std::string m_szPassword;
+    std::function<void(double)> m_progress;
+    std::function<bool()> m_cancel;
+    std::function<void(const std::string&)> m_entry;
+    std::uint64_t m_iMaxTotalBytes = kMaxTotalBytes;
+    std::string m_szError;
+    bool m_bCancelled = false;
+    std::vector<std::string> m_skipped;
+};
