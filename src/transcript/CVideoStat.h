@@ -30,5 +30,6 @@ public:
 
 // Name and extension of a path that may be a Windows path ("C:\Depo\tape1.mpg" gives "tape1.mpg").
 std::string_view VideoFileName(std::string_view path);
-// The path without a leading drive letter, colon and separator ("C:\videos\day1.mpg" gives "videos\day1.mpg").
+// The path without a leading drive letter, colon and separator ("C:\videos\day1.mpg" gives
+// "videos\day1.mpg").
 std::string_view VideoPathWithoutDrive(std::string_view path);

@@ -56,11 +56,16 @@ int TextLengthOf(const char* text)
 const char* CodeName(std::uint16_t code)
 {
     switch (code) {
-        case ecNull: return "ecNull";
-        case ecRequired: return "ecRequired";
-        case ecRequested: return "ecRequested";
-        case ecReceived: return "ecReceived";
-        default: return "";
+        case ecNull:
+            return "ecNull";
+        case ecRequired:
+            return "ecRequired";
+        case ecRequested:
+            return "ecRequested";
+        case ecReceived:
+            return "ecReceived";
+        default:
+            return "";
     }
 }
 

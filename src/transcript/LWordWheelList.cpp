@@ -61,7 +61,8 @@ void WriteWordIndexDump(const LWordIndex& index, std::ostream& out)
              entry = entry->m_pNext) {
             for (const WordOccurrence* occurrence = entry->m_pFirst; occurrence != nullptr;
                  occurrence = occurrence->m_pNext) {
-                out << entry->m_szText << '\t' << occurrence->m_iLine << '\t' << occurrence->m_iColumn << '\n';
+                out << entry->m_szText << '\t' << occurrence->m_iLine << '\t' << occurrence->m_iColumn
+                    << '\n';
             }
         }
     }
@@ -113,7 +114,8 @@ std::string LWordWheelList::ItemText(const SWordWheelItem& item) const
         return item.pEntry->m_szText;
     }
     char heading = static_cast<char>(item.cFirst);
-    return std::string(1, heading >= 'a' && heading <= 'z' ? static_cast<char>(heading - 'a' + 'A') : heading);
+    return std::string(1,
+                       heading >= 'a' && heading <= 'z' ? static_cast<char>(heading - 'a' + 'A') : heading);
 }
 
 std::string LWordWheelList::References(const SWordWheelItem& item) const

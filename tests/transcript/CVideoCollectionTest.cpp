@@ -41,8 +41,9 @@ TEST(CVideoCollection, ListIsOrderedByStartTimeAndEqualTimesKeepTheirOrder)
     EXPECT_TRUE(log.HasLine("CVideoCollection: C:\\depo\\late.mpg does not exist in map... inserting it"));
     EXPECT_TRUE(log.HasLine("CVideoCollection: path to video file (minus drive) is depo\\late.mpg"));
     EXPECT_TRUE(log.HasLine("CVideoCollection: List now has 4 members"));
-    EXPECT_TRUE(log.HasLine("CVideoCollection: CVideoCollection::GetNextStat Map lookup for "
-                            "'C:\\depo\\first.mpg' succeeded"));
+    EXPECT_TRUE(
+        log.HasLine("CVideoCollection: CVideoCollection::GetNextStat Map lookup for "
+                    "'C:\\depo\\first.mpg' succeeded"));
 }
 
 TEST(CVideoCollection, OverwriteMovesTheVideoAndKeepsOneRecord)

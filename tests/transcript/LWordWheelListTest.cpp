@@ -13,7 +13,8 @@
 namespace {
 
 // Pages named as the pane names them: a page gets its label when the next page break closes it.
-void AddPage(LTransText& text, const char* name, const std::vector<std::pair<const char*, const char*>>& lines)
+void AddPage(LTransText& text, const char* name,
+             const std::vector<std::pair<const char*, const char*>>& lines)
 {
     int page = text.AppendPage("", 0);
     for (const auto& [number, line] : lines) {
@@ -48,9 +49,9 @@ TEST(LWordWheelList, ListsHeadingsWordsAndReferences)
     LWordWheelList list;
     list.Rebuild(trans, &LStopWordTable::Default());
     // The unnamed page shows "-"; its unnamed line borrows "2" from two lines up, past the header.
-    EXPECT_EQ(Rows(list), (std::vector<std::string>{"A", "again 13:2", "E", "exhibit 12:5,7 13:2 -:2", "I",
-                                                    "intro 12:4", "M", "marked 12:5", "N", "nothing 13:1", "U",
-                                                    "unnamed -:2"}));
+    EXPECT_EQ(Rows(list),
+              (std::vector<std::string>{"A", "again 13:2", "E", "exhibit 12:5,7 13:2 -:2", "I", "intro 12:4",
+                                        "M", "marked 12:5", "N", "nothing 13:1", "U", "unnamed -:2"}));
 }
 
 TEST(LWordWheelList, LineWithoutNameTakesTheNameOfALineBefore)
