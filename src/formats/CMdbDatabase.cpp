@@ -1,6 +1,6 @@
 #include "formats/CMdbDatabase.h"
 
-#include "formats/Cp1252.h"
+#include "formats/TextConversion.h"
 
 // glib must come first: mdbtools.h uses its types without including it.
 #include <glib.h>

@@ -1,8 +1,10 @@
-#include "formats/Cp1252.h"
+#include "formats/TextConversion.h"
 
 #include <array>
 
 namespace {
+
+constexpr char32_t kMalformed = 0xFFFFFFFF;
 
 // The code points of the bytes 0x80 to 0x9F; 0 marks the five bytes Windows-1252 leaves undefined.
 constexpr std::array<char16_t, 32> kHighControls = {
@@ -10,7 +12,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void AppendCodePoint(std::string& out, char32_t codePoint)
+void AppendCp1252(std::string& out, char32_t codePoint)
 {
     unsigned char byte = CodePointToCp1252(codePoint);
     out.push_back(byte == 0 && codePoint != 0 ? '?' : static_cast<char>(byte));
@@ -34,6 +36,34 @@ int SequenceLength(unsigned char lead)
     return 0;
 }
 
+// The code point that starts at utf8[at], or kMalformed; at moves past what was read.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& at)
+{
+    auto lead = static_cast<unsigned char>(utf8[at]);
+    int length = SequenceLength(lead);
+    if (length == 0 || at + length > utf8.size()) {
+        ++at;
+        return kMalformed;
+    }
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        auto next = static_cast<unsigned char>(utf8[at + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++at;
+            return kMalformed;
+        }
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < kSmallest[length] || surrogate || codePoint > 0x10FFFF) {
+        ++at;
+        return kMalformed;
+    }
+    at += length;
+    return codePoint;
+}
+
 }  // namespace
 
 unsigned char CodePointToCp1252(char32_t codePoint)
@@ -53,32 +83,38 @@ std::string Utf8ToCp1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = SequenceLength(lead);
-        if (length == 0 || i + length > utf8.size()) {
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        char32_t codePoint = NextCodePoint(utf8, at);
+        if (codePoint == kMalformed) {
             out.push_back('?');
-            ++i;
-            continue;
+        } else {
+            AppendCp1252(out, codePoint);
         }
-        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = valid && (next & 0xC0) == 0x80;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || codePoint < kSmallest[length]) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        AppendCodePoint(out, codePoint);
-        i += length;
     }
     return out;
+}
+
+bool Utf8ToUtf16(std::string_view utf8, std::u16string& out)
+{
+    std::u16string text;
+    text.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        char32_t codePoint = NextCodePoint(utf8, at);
+        if (codePoint == kMalformed) {
+            return false;
+        }
+        if (codePoint >= 0x10000) {
+            codePoint -= 0x10000;
+            text.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+        } else {
+            text.push_back(static_cast<char16_t>(codePoint));
+        }
+    }
+    out = std::move(text);
+    return true;
 }
 
 bool Utf16ToCp1252(std::u16string_view utf16, std::string& out)
@@ -98,7 +134,7 @@ bool Utf16ToCp1252(std::u16string_view utf16, std::string& out)
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
             return false;
         }
-        AppendCodePoint(text, unit);
+        AppendCp1252(text, unit);
     }
     out = std::move(text);
     return true;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Conversions between the program's 8-bit text (Windows-1252), UTF-8 (file names, library text) and UTF-16
+// (text from automation objects).
+
+// A character Windows-1252 lacks, and a malformed UTF-8 sequence, become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// False when the text holds an unpaired surrogate; out is then left as it was. A character Windows-1252
+// lacks becomes '?'.
+bool Utf16ToCp1252(std::u16string_view utf16, std::string& out);
+
+// False when the text is not well-formed UTF-8; out is then left as it was.
+bool Utf8ToUtf16(std::string_view utf8, std::u16string& out);
+
+// The Windows-1252 byte for a Unicode code point, or 0 when the code page has none.
+unsigned char CodePointToCp1252(char32_t codePoint);
