@@ -1,0 +1,32 @@
+#pragma once
+
+#include "importer/CProgressDlgIntf.h"
+
+#include <string>
+
+// Progress of long work on stderr: a one-line bar redrawn in place when stderr is a terminal, nothing
+// otherwise. A Ctrl-C (after InstallInterruptCancel) becomes a cancel request; a second one ends the program.
+class CTerminalProgress : public CProgressDlgIntf {
+public:
+    explicit CTerminalProgress(bool show);
+    ~CTerminalProgress() override;
+
+    void SetStatusText(const char* text) override;
+    void SetPercent(int percent) override;
+    bool TestAndClearCancel() override;
+    void Finish();  // ends the bar's line
+
+    static void InstallInterruptCancel();
+    static void RestoreInterrupt();
+
+private:
+    void Draw();
+
+    bool m_bShow;
+    bool m_bDrawn = false;
+    int m_iPercent = 0;
+    std::string m_szStatus;
+};
+
+// The bar as drawn: "[#####.....]  50% text", cut to width characters.
+std::string ProgressBarLine(int percent, const std::string& status, std::size_t width);

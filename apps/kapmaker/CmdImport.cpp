@@ -1,0 +1,150 @@
+#include "Command.h"
+#include "CTerminalProgress.h"
+
+#include "importer/CImporter.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+// The importer's options as the command line sets them; unset ones keep the importer's defaults.
+struct SImportCommandOptions {
+    std::string szInput;
+    std::string szDomPath, szLogPath, szBodyTextPath, szSupportDirectory;
+    std::optional<int> blankLines, maxLineLength, firstPage, pageLength, pageBreakOffset;
+    std::optional<int> maxHeaderLines, maxFooterLines, headerLines, footerLines;
+    std::optional<std::string> pageBreakPattern;
+    bool bWrap = false, bNoEstimate = false, bLookHarder = false, bInherit = false, bAnyFirst = false;
+};
+
+// Why the input cannot be imported at all (missing, a folder, unreadable), or empty when it can be tried.
+std::string InputProblem(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "it is a directory";
+    }
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+        return std::strerror(errno ? errno : EACCES);
+    }
+    return {};
+}
+
+class CImportCommand : public Command {
+public:
+    const char* Name() const override { return "import"; }
+    const char* Summary() const override
+    {
+        return "Import a transcript file of any supported type and report its type, pages and lines";
+    }
+
+    void Configure(CLI::App& sub) override
+    {
+        SImportCommandOptions& o = m_options;
+        sub.add_option("FILE", o.szInput, "Transcript file to import")->required();
+        sub.add_option("--dom", o.szDomPath, "Write the transcript DOM (UTF-8 XML) to this file");
+        sub.add_option("--log", o.szLogPath, "Write the HTML import log to this file");
+        sub.add_option("--body-text", o.szBodyTextPath, "Write the text of every transcript line to this file");
+        sub.add_option("--support-dir", o.szSupportDirectory, "Folder with the importer's support files");
+        sub.add_option("--blank-lines", o.blankLines,
+                       "Blank lines when reading: 0 keep all, 1 skip them when lines are numbered, 2 skip all "
+                       "(default 0)")
+            ->check(CLI::Range(0, 2));
+        sub.add_option("--max-line-length", o.maxLineLength,
+                       "Longest source line in characters, 10 to 1000 (default 127)");
+        sub.add_flag("--wrap", o.bWrap, "Split over-long source lines at a space instead of cutting them");
+        sub.add_option("--first-page", o.firstPage, "Number pages in order from this number");
+        sub.add_option("--page-length", o.pageLength, "Every page has this many lines (default: estimated)");
+        sub.add_flag("--no-page-length-estimate", o.bNoEstimate,
+                     "Neither estimate nor adjust page lengths");
+        sub.add_option("--page-break-pattern", o.pageBreakPattern, "Text that marks a page break");
+        sub.add_option("--page-break-offset", o.pageBreakOffset,
+                       "Break this many lines after (positive) or before (negative) the pattern line");
+        sub.add_option("--max-header-lines", o.maxHeaderLines, "Most header lines a page may have (default 12)");
+        sub.add_option("--max-footer-lines", o.maxFooterLines, "Most footer lines a page may have (default 12)");
+        sub.add_option("--header-lines", o.headerLines, "Every page has exactly this many header lines");
+        sub.add_option("--footer-lines", o.footerLines, "Every page has exactly this many footer lines");
+        sub.add_flag("--look-harder", o.bLookHarder, "Search harder for page numbers");
+        sub.add_flag("--inherit-line-numbers", o.bInherit,
+                     "A line without a line number takes the number of the line before it");
+        sub.add_flag("--any-first-line-number", o.bAnyFirst, "The first line number need not be 1");
+    }
+
+    int Run(const SGlobalOptions& global) override
+    {
+        std::string problem = InputProblem(m_options.szInput);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kapmaker import: cannot read '%s': %s\n", m_options.szInput.c_str(),
+                         problem.c_str());
+            return 1;
+        }
+        CImporter importer;
+        Apply(importer);
+        int result = RunImport(importer, global);
+        if (result == 38) {
+            std::fprintf(stderr, "Transcript import cancelled\n");
+            return 130;
+        }
+        if (result != 0) {
+            std::fprintf(stderr, "Failed to import transcript: %s\n", importer.GetErrorText());
+            return 1;
+        }
+        if (!m_options.szBodyTextPath.empty() && importer.WriteBodyText(m_options.szBodyTextPath.c_str()) != 0) {
+            std::fprintf(stderr, "kapmaker import: %s\n", importer.GetErrorText());
+            return 1;
+        }
+        std::printf("Type: %s\nPages: %d\nLines: %d\n", importer.GetTypeName(), importer.GetPageCount(),
+                    importer.GetLineCount());
+        return 0;
+    }
+
+private:
+    int RunImport(CImporter& importer, const SGlobalOptions& global)
+    {
+        CTerminalProgress progress(!global.bQuiet);
+        CTerminalProgress::InstallInterruptCancel();
+        int result = importer.Import(m_options.szInput.c_str(), m_options.szDomPath.c_str(),
+                                     m_options.szLogPath.c_str(), m_options.szSupportDirectory.c_str(), nullptr,
+                                     &progress);
+        CTerminalProgress::RestoreInterrupt();
+        progress.Finish();
+        return result;
+    }
+
+    void Apply(CImporter& importer) const
+    {
+        const SImportCommandOptions& o = m_options;
+        if (o.blankLines) importer.SetShowBlankLines(*o.blankLines);
+        if (o.maxLineLength) importer.SetMaxLineLength(*o.maxLineLength);
+        importer.SetWrapLongLines(o.bWrap);
+        if (o.firstPage) importer.SetFirstPageNumber(*o.firstPage);
+        if (o.pageLength) importer.SetPageLength(*o.pageLength);
+        importer.SetEstimatePageLength(!o.bNoEstimate);
+        if (o.pageBreakPattern || o.pageBreakOffset) {
+            importer.SetPageBreakPattern(o.pageBreakPattern.value_or("").c_str(), o.pageBreakOffset.value_or(0));
+        }
+        if (o.maxHeaderLines) importer.LimitHeaderLines(*o.maxHeaderLines);
+        if (o.maxFooterLines) importer.LimitFooterLines(*o.maxFooterLines);
+        if (o.headerLines) importer.SetHeaderLines(*o.headerLines);
+        if (o.footerLines) importer.SetFooterLines(*o.footerLines);
+        importer.SetLookHarderForPageNumbers(o.bLookHarder);
+        importer.SetInheritLineNumbers(o.bInherit);
+        importer.SetAcceptAnyFirstLineNumber(o.bAnyFirst);
+    }
+
+    SImportCommandOptions m_options;
+};
+
+}  // namespace
+
+KAP_REGISTER_COMMAND(CImportCommand);

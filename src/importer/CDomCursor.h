@@ -1,0 +1,51 @@
+#pragma once
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <memory>
+#include <string>
+
+// What a document-order cursor stops at.
+enum class EDomFilter {
+    Lines,            // Line
+    LinesAndBreaks,   // Line, pbreak
+    PageBreaks,       // pbreak
+    PageText,         // Line, header, footer, pbreak
+    NonBlankLines,    // Line without Empty
+    Annotations,      // Anno, Quickmark
+    People,           // Witness, Examiner
+    NoteText,         // BR elements and text nodes
+    Videos,           // video
+    Issues,           // Issue
+    Exhibits,         // Exhibit
+    ExhibitRefsOf,    // ExhibitRef whose ID is the parameter
+    ByName,           // elements named by the parameter
+};
+
+// Walks the nodes below a root in document order, stopping at those the filter accepts. Next and Previous
+// make the node found current and return it; at the end they return null and leave the cursor where it is.
+class CDomCursor {
+public:
+    CDomCursor(xercesc::DOMNode* root, EDomFilter filter, std::u16string parameter = {});
+    ~CDomCursor();
+    CDomCursor(const CDomCursor&) = delete;
+    CDomCursor& operator=(const CDomCursor&) = delete;
+
+    xercesc::DOMNode* Next();
+    xercesc::DOMNode* Previous();
+    xercesc::DOMNode* Current() const;
+    void SetCurrent(xercesc::DOMNode* node);
+
+    // Next and Previous for cursors whose filter accepts elements only.
+    xercesc::DOMElement* NextElement() { return static_cast<xercesc::DOMElement*>(Next()); }
+    xercesc::DOMElement* PreviousElement() { return static_cast<xercesc::DOMElement*>(Previous()); }
+
+private:
+    class CFilter;
+    std::unique_ptr<CFilter> m_pFilter;
+    xercesc::DOMTreeWalker* m_pWalker = nullptr;
+};
+
+// The filter's decision for one node, as a free function tests can call.
+xercesc::DOMNodeFilter::FilterAction FilterNode(EDomFilter filter, const std::u16string& parameter,
+                                                const xercesc::DOMNode* node);

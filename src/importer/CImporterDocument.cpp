@@ -1,0 +1,221 @@
+#include "importer/CException.h"
+#include "importer/CImporter.h"
+#include "importer/DomNames.h"
+#include "importer/DomWriter.h"
+#include "importer/readers/Readers.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace xercesc;
+namespace N = DOMNAME;
+
+// Writers
+
+int CImporter::WriteDom(const char* path, const char* schemaName)
+{
+    BeginResult();
+    if (!path || !*path) {
+        return 0;
+    }
+    if (!m_dom.HasDocument()) {
+        m_state.SetResult(55, "There is no transcript to write");
+        return 55;
+    }
+    try {
+        WriteDomFile(m_dom, path, schemaName ? schemaName : "");
+    } catch (const IMPORTER::CException& error) {
+        m_state.SetResult(56, "Exception: %s", error.Message());
+        m_log.Paragraph(m_state.szErrorText);
+        return 56;
+    }
+    return 0;
+}
+
+int CImporter::WriteBodyText(const char* path)
+{
+    BeginResult();
+    if (!path || !WriteBodyTextFile(m_dom, path)) {
+        m_state.SetResult(18, "Cannot open body text file '%s' for writing", path ? path : "");
+        return 18;
+    }
+    return 0;
+}
+
+// Blank-line mode
+
+void CImporter::SetShowBlankLines(int mode)
+{
+    m_state.options.iShowBlankLines = mode;
+    if (DOMElement* information = m_dom.Shortcuts().pInformation) {
+        m_dom.SetIntAttribute(information, N::ShowBlankLines, mode);
+        m_dom.SetAttribute(information, N::HasLineNumbers, m_state.bHasLineNumbers ? "yes" : "no");
+    }
+}
+
+int CImporter::GetShowBlankLines()
+{
+    return m_dom.GetIntAttribute(m_dom.Shortcuts().pInformation, N::ShowBlankLines, -1);
+}
+
+// Exhibits
+
+int CImporter::AddExhibit(const char* filePath, const std::vector<std::string>& names)
+{
+    BeginResult();
+    DOMElement* exhibits = m_dom.Shortcuts().pExhibits;
+    if (!exhibits) {
+        m_state.SetResult(8, "Failed to find Exhibits section");
+        return 8;
+    }
+    if (names.empty()) {
+        m_state.SetResult(8, "No exhibit names passed specified");
+        return 8;
+    }
+    SImportExhibit record{NextExhibitId(), names, filePath ? filePath : "", {}};
+    DOMElement* exhibit = m_dom.CreateElement(N::Exhibit);
+    m_dom.SetAttribute(exhibit, N::RefID, record.szId);
+    m_dom.SetAttribute(exhibit, N::Filename, record.szFilename);
+    for (const std::string& name : names) {
+        m_dom.Append(exhibit, m_dom.CreateTextElement(N::Name, name));
+    }
+    m_dom.Append(exhibits, exhibit);
+    m_state.exhibits.push_back(std::move(record));
+    return 0;
+}
+
+void CImporter::ClearExhibits()
+{
+    if (DOMElement* exhibits = m_dom.Shortcuts().pExhibits) {
+        m_pExhibits.reset();
+        while (DOMNode* child = exhibits->getFirstChild()) {
+            exhibits->removeChild(child)->release();
+        }
+    }
+    m_state.exhibits.clear();
+}
+
+// XML files outside an import
+
+int CImporter::TransformXmlLegal(const char* inputPath, const char* stylesheetPath, const char* outputPath)
+{
+    BeginResult();
+    return TransformXmlLegalFile(m_state, m_log, inputPath ? inputPath : "", stylesheetPath ? stylesheetPath : "",
+                                 outputPath ? outputPath : "");
+}
+
+int CImporter::ParseVerbatixXml(const char* path)
+{
+    BeginResult();
+    DestroyCursors();
+    return ParseVerbatixXmlFile(m_dom, m_state, m_log, path ? path : "");
+}
+
+// Date
+
+std::string CImporter::GetDate()
+{
+    return m_dom.GetAttribute(m_dom.Root(), N::Date);
+}
+
+int CImporter::GetDateParts(int* year, int* month, int* day, int* hour, int* minute)
+{
+    BeginResult();
+    SDateParts parts;
+    std::string date = GetDate();
+    int fields = std::sscanf(date.c_str(), "%d/%d/%d %d:%d:%d", &parts.iYear, &parts.iMonth, &parts.iDay,
+                             &parts.iHour, &parts.iMinute, &parts.iSecond);
+    if (fields < 5) {
+        m_state.SetResult(54, "Cannot read the transcript date '%s'", date.c_str());
+        return 54;
+    }
+    parts.iYear = parts.iYear < 1900 ? 0 : std::min(parts.iYear, 2900);
+    parts.iMonth = std::clamp(parts.iMonth, 1, 12);
+    parts.iDay = std::clamp(parts.iDay, 1, 31);
+    parts.iHour = std::clamp(parts.iHour, 0, 23);
+    parts.iMinute = std::clamp(parts.iMinute, 0, 59);
+    if (fields < 6) {
+        parts.iSecond = 0;
+    }
+    m_date = parts;
+    for (auto [target, value] : {std::pair{year, parts.iYear}, {month, parts.iMonth}, {day, parts.iDay},
+                                 {hour, parts.iHour}, {minute, parts.iMinute}}) {
+        if (target) {
+            *target = value;
+        }
+    }
+    return 0;
+}
+
+void CImporter::SetDate(int year, int month, int day, int hour, int minute)
+{
+    if (year < 0) {
+        return;
+    }
+    m_date = SDateParts{year, month, day, hour, minute, m_date.iSecond};
+    m_dom.SetAttribute(m_dom.Root(), N::Date,
+                       FormatText("%04d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, m_date.iSecond));
+}
+
+// Names, paths and identifiers
+
+std::string CImporter::GetTranscriptName()
+{
+    return m_dom.GetAttribute(m_dom.Root(), N::Name);
+}
+
+void CImporter::SetTranscriptName(const char* name)
+{
+    m_dom.SetAttribute(m_dom.Root(), N::Name, name ? name : "");
+}
+
+std::string CImporter::GetCaseName()
+{
+    return m_dom.GetAttribute(m_dom.Shortcuts().pCaseInfo, N::Name);
+}
+
+void CImporter::SetCaseName(const char* name)
+{
+    m_dom.SetAttribute(m_dom.Shortcuts().pCaseInfo, N::Name, name ? name : "");
+}
+
+std::string CImporter::GetCasePath()
+{
+    return m_dom.GetAttribute(m_dom.Shortcuts().pCaseInfo, N::Path);
+}
+
+void CImporter::SetCasePath(const char* path)
+{
+    m_dom.SetAttribute(m_dom.Shortcuts().pCaseInfo, N::Path, path ? path : "");
+}
+
+std::string CImporter::GetGUID()
+{
+    return m_dom.GetAttribute(m_dom.Shortcuts().pInformation, N::GUID);
+}
+
+std::string CImporter::GetFingerprint()
+{
+    return m_dom.GetAttribute(m_dom.Shortcuts().pInformation, N::Fingerprint);
+}
+
+int CImporter::GetDepoLineCount()
+{
+    return m_dom.GetIntAttribute(m_dom.Root(), N::Depolines, 0);
+}
+
+std::string CImporter::GetRestartID()
+{
+    return m_dom.GetAttribute(m_dom.Root(), N::RestartID);
+}
+
+std::string CImporter::GetComment()
+{
+    DOMElement* comment = m_dom.Shortcuts().pComment;
+    for (DOMNode* child = comment ? comment->getFirstChild() : nullptr; child; child = child->getNextSibling()) {
+        if (child->getNodeType() == DOMNode::TEXT_NODE) {
+            return m_dom.ToNarrow(child->getNodeValue());
+        }
+    }
+    return {};
+}

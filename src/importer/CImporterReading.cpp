@@ -1,0 +1,342 @@
+#include "importer/CImporter.h"
+#include "importer/DomNames.h"
+
+#include <xercesc/util/XMLString.hpp>
+
+#include <cstdio>
+#include <strings.h>
+
+using namespace xercesc;
+namespace N = DOMNAME;
+
+namespace {
+
+void SetIf(int* target, int value)
+{
+    if (target) {
+        *target = value;
+    }
+}
+
+void ClearBuffer(char* buffer, int length)
+{
+    if (buffer && length > 0) {
+        buffer[0] = '\0';
+    }
+}
+
+bool NameIs(const DOMNode* node, const XMLCh* name)
+{
+    return XMLString::equals(node->getNodeName(), name);
+}
+
+std::u16string Wide(const char* text, const CTranscriptDom& dom)
+{
+    return dom.ToWide(text ? text : "");
+}
+
+}  // namespace
+
+void CImporter::BeginResult()
+{
+    m_state.iResultCode = 0;
+    m_state.szErrorText.clear();
+}
+
+int CImporter::SetFetchResult(int code, const char* text)
+{
+    m_state.SetResult(code, "%s", text);
+    return code;
+}
+
+// Videos
+
+void CImporter::BeginVideos()
+{
+    BeginResult();
+    m_pVideos = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::Videos);
+}
+
+int CImporter::GetNextVideo(char* fileName, int fileNameLength, int* startMs, int* durationMs, int* startLine,
+                            int* endLine)
+{
+    if (!m_pVideos) {
+        BeginVideos();
+    }
+    BeginResult();
+    DOMElement* video = m_pVideos->NextElement();
+    if (!video) {
+        return SetFetchResult(FETCH_NO_MORE_VIDEOS, "No more videos to fetch");
+    }
+    m_dom.CopyOut(m_dom.GetAttribute(video, N::Filename), fileName, fileNameLength);
+    int start = m_dom.GetIntAttribute(video, N::StartMs, 0);
+    SetIf(startMs, start);
+    SetIf(durationMs, m_dom.GetIntAttribute(video, N::EndMs, 0) - start);
+    SetIf(startLine, m_dom.GetIntAttribute(video, N::StartLineNum, 0));
+    SetIf(endLine, m_dom.GetIntAttribute(video, N::EndLineNum, 0));
+    return FETCH_VIDEO;
+}
+
+// Exhibits and their references
+
+void CImporter::BeginExhibits()
+{
+    BeginResult();
+    m_pExhibits = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::Exhibits);
+}
+
+int CImporter::GetNextExhibit(char* refId, int refIdLength, char* name, int nameLength, char* fileName,
+                              int fileNameLength)
+{
+    if (!m_pExhibits) {
+        BeginExhibits();
+    }
+    BeginResult();
+    DOMElement* exhibit = m_pExhibits->NextElement();
+    if (!exhibit) {
+        return SetFetchResult(FETCH_NO_MORE_EXHIBITS, "No more exhibits to fetch");
+    }
+    m_dom.CopyOut(m_dom.GetAttribute(exhibit, N::RefID), refId, refIdLength);
+    m_dom.CopyOut(m_dom.GetText(CTranscriptDom::FirstChildElement(exhibit, N::Name)), name, nameLength);
+    m_dom.CopyOut(m_dom.GetAttribute(exhibit, N::Filename), fileName, fileNameLength);
+    return FETCH_EXHIBIT;
+}
+
+void CImporter::BeginExhibitReferences(const char* exhibitId)
+{
+    BeginResult();
+    m_pExhibitReferences =
+        std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::ExhibitRefsOf, Wide(exhibitId, m_dom));
+}
+
+int CImporter::GetNextExhibitReference(char* description, int descriptionLength, char* pageNumber,
+                                       int pageNumberLength)
+{
+    if (!m_pExhibitReferences) {
+        BeginExhibitReferences("");
+    }
+    BeginResult();
+    DOMElement* reference = m_pExhibitReferences->NextElement();
+    if (!reference) {
+        return SetFetchResult(FETCH_NO_MORE_EXHIBIT_REFERENCES, "No more exhibit instances to fetch");
+    }
+    m_dom.CopyOut(m_dom.GetAttribute(reference, N::Desc), description, descriptionLength);
+    CDomCursor breaks(m_dom.Root(), EDomFilter::PageBreaks);
+    breaks.SetCurrent(reference);
+    m_dom.CopyOut(m_dom.GetAttribute(breaks.NextElement(), N::Number), pageNumber, pageNumberLength);
+    return FETCH_EXHIBIT_REFERENCE;
+}
+
+// People
+
+void CImporter::BeginPeople()
+{
+    BeginResult();
+    m_pPeople = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::People);
+}
+
+int CImporter::GetNextPerson(char* id, int idLength, char* name, int nameLength, char* status, int statusLength)
+{
+    if (!m_pPeople) {
+        BeginPeople();
+    }
+    BeginResult();
+    DOMElement* person = m_pPeople->NextElement();
+    if (!person) {
+        return SetFetchResult(FETCH_NO_MORE_PEOPLE, "No more witnesses or examiners to fetch");
+    }
+    m_dom.CopyOut(m_dom.GetAttribute(person, N::ID), id, idLength);
+    m_dom.CopyOut(m_dom.GetAttribute(person, N::Name), name, nameLength);
+    m_dom.CopyOut(m_dom.GetAttribute(person, N::Status), status, statusLength);
+    bool witness = strcasecmp(m_dom.ToNarrow(person->getNodeName()).c_str(), "Witness") == 0;
+    return witness ? FETCH_WITNESS : FETCH_EXAMINER;
+}
+
+// Lines
+
+void CImporter::BeginLines()
+{
+    BeginResult();
+    m_pLines = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::PageText);
+    m_pLines->Next();
+}
+
+DOMElement* CImporter::NextLineNode()
+{
+    const int mode = m_state.options.iShowBlankLines;
+    DOMElement* node = m_pLines->NextElement();
+    while (node && mode != 0 && CTranscriptDom::HasAttribute(node, N::Empty) &&
+           (mode == 2 || m_state.bHasLineNumbers)) {
+        node = m_pLines->NextElement();
+    }
+    return node;
+}
+
+int CImporter::GetNextLine(char* text, int textLength, char* number, int numberLength, char* timeStamp,
+                           int timeStampLength, bool* fakeTime, int* ms, int* confidence, int* absoluteNumber)
+{
+    if (!m_pLines) {
+        BeginLines();
+    }
+    BeginResult();
+    DOMElement* node = NextLineNode();
+    if (!node) {
+        return SetFetchResult(FETCH_NO_MORE_LINES, "No more lines or pages to fetch");
+    }
+    m_dom.CopyOut(m_dom.GetAttribute(node, N::Number), number, numberLength);
+    if (NameIs(node, N::PageBreak)) {
+        ClearBuffer(text, textLength);
+        ClearBuffer(timeStamp, timeStampLength);
+        return FETCH_PAGE_BREAK;
+    }
+    m_dom.CopyOut(m_dom.GetText(node), text, textLength);
+    if (NameIs(node, N::Header)) {
+        return FETCH_HEADER;
+    }
+    if (NameIs(node, N::Footer)) {
+        return FETCH_FOOTER;
+    }
+    bool fake = CTranscriptDom::HasAttribute(node, N::FakeTime);
+    if (m_state.iTimestampColumn >= 0 && !fake) {
+        m_dom.CopyOut(m_dom.GetAttribute(node, N::TimeStamp), timeStamp, timeStampLength);
+    } else {
+        ClearBuffer(timeStamp, timeStampLength);
+    }
+    if (fakeTime) {
+        *fakeTime = fake;
+    }
+    SetIf(ms, m_dom.GetIntAttribute(node, N::Ms, 0));
+    SetIf(confidence, m_dom.GetIntAttribute(node, N::Conf, -1));
+    SetIf(absoluteNumber, m_dom.GetIntAttribute(node, N::AbsNum, -1));
+    return FETCH_LINE;
+}
+
+// Pages: the page index is built once per DOM, so that reading every page costs one walk in all.
+
+void CImporter::BuildPageIndex()
+{
+    m_pageIndex.clear();
+    CDomCursor cursor(m_dom.Root(), EDomFilter::LinesAndBreaks);
+    while (DOMElement* node = cursor.NextElement()) {
+        if (NameIs(node, N::PageBreak)) {
+            m_pageIndex.push_back({node, 0});
+        } else if (!m_pageIndex.empty()) {
+            ++m_pageIndex.back().iLinesAfter;
+        }
+    }
+    m_bPageIndexBuilt = true;
+}
+
+int CImporter::GetPageInfo(int page, int* lineCount, char* pageNumber, int pageNumberLength)
+{
+    BeginResult();
+    if (page < 0 || page > m_state.iPageCount) {
+        return SetFetchResult(1, "Page number out of range");
+    }
+    if (!m_bPageIndexBuilt) {
+        BuildPageIndex();
+    }
+    auto index = static_cast<std::size_t>(page);
+    if (index + 1 >= m_pageIndex.size()) {
+        return SetFetchResult(8, "Internal importer error: node is NULL in GetPageInfo");
+    }
+    SetIf(lineCount, m_pageIndex[index].iLinesAfter);
+    m_dom.CopyOut(m_dom.GetAttribute(m_pageIndex[index + 1].pBreak, N::Number), pageNumber, pageNumberLength);
+    return 0;
+}
+
+// Annotations and issues
+
+void CImporter::BeginAnnotations()
+{
+    BeginResult();
+    m_pAnnotations = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::Annotations);
+}
+
+void CImporter::ReadAnnotationPosition(DOMElement* element, STranscriptAnnotation& annotation)
+{
+    if (CTranscriptDom::HasAttribute(element, N::StartLineId)) {
+        annotation.iStartLine = m_dom.GetIntAttribute(element, N::StartLineId, 0);
+        annotation.iStartCol = m_dom.GetIntAttribute(element, N::StartCol, 0);
+        annotation.iEndLine = m_dom.GetIntAttribute(element, N::EndLineId, 0);
+        annotation.iEndCol = m_dom.GetIntAttribute(element, N::EndCol, 100);
+        return;
+    }
+    std::string position = m_dom.GetAttribute(element, N::Position);
+    if (annotation.bQuickmark) {
+        if (std::sscanf(position.c_str(), "%d", &annotation.iStartLine) != 1) {
+            annotation.iStartLine = 0;
+            m_log.ParagraphF("Failed to extract line number for Quickmark from string '%s'", position.c_str());
+        }
+        return;
+    }
+    if (std::sscanf(position.c_str(), "%d %d %d %d", &annotation.iStartLine, &annotation.iStartCol,
+                    &annotation.iEndLine, &annotation.iEndCol) != 4) {
+        annotation.iStartLine = annotation.iStartCol = annotation.iEndLine = annotation.iEndCol = 0;
+        m_log.ParagraphF("Failed to extract line and column numbers for Annotation from string '%s'",
+                         position.c_str());
+    }
+}
+
+std::string CImporter::CommentText(const DOMElement* element)
+{
+    std::string text;
+    DOMElement* comment = CTranscriptDom::FirstChildElement(element, N::Comment);
+    CDomCursor parts(comment, EDomFilter::NoteText);
+    while (DOMNode* part = parts.Next()) {
+        if (part->getNodeType() == DOMNode::TEXT_NODE) {
+            text += m_dom.ToNarrow(part->getNodeValue());
+        } else {
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+int CImporter::GetNextAnnotation(STranscriptAnnotation& annotation)
+{
+    if (!m_pAnnotations) {
+        BeginAnnotations();
+    }
+    BeginResult();
+    DOMElement* element = m_pAnnotations->NextElement();
+    if (!element) {
+        return SetFetchResult(FETCH_NO_MORE_ANNOTATIONS, "No more annotations to fetch");
+    }
+    annotation = STranscriptAnnotation{};
+    annotation.bQuickmark = strcasecmp(m_dom.ToNarrow(element->getNodeName()).c_str(), "Quickmark") == 0;
+    ReadAnnotationPosition(element, annotation);
+    annotation.szIssues = m_dom.GetAttribute(element, N::IssuesAttr);
+    annotation.szDate = m_dom.GetAttribute(element, N::Date);
+    annotation.szGUID = m_dom.GetAttribute(element, N::GUID);
+    annotation.szUser = m_dom.GetAttribute(element, N::User);
+    annotation.szAttachment = m_dom.GetAttribute(element, N::Attachment);
+    annotation.szVideo = m_dom.GetAttribute(element, N::VideoAttr);
+    annotation.szComment = CommentText(element);
+    return FETCH_ANNOTATION;
+}
+
+void CImporter::BeginIssues()
+{
+    BeginResult();
+    DOMElement* issues = m_dom.Shortcuts().pIssues;
+    m_pIssues = std::make_unique<CDomCursor>(issues ? issues : m_dom.Root(), EDomFilter::Issues);
+}
+
+int CImporter::GetNextIssue(char* id, int idLength, char* text, int textLength, bool* active)
+{
+    if (!m_pIssues) {
+        BeginIssues();
+    }
+    BeginResult();
+    DOMElement* issue = m_pIssues->NextElement();
+    if (!issue) {
+        return SetFetchResult(FETCH_NO_MORE_ISSUES, "No more issues to fetch");
+    }
+    m_dom.CopyOut(m_dom.GetAttribute(issue, N::ID), id, idLength);
+    m_dom.CopyOut(m_dom.GetAttribute(issue, N::Text), text, textLength);
+    if (active) {
+        *active = strcasecmp(m_dom.GetAttribute(issue, N::Active).c_str(), "yes") == 0;
+    }
+    return 0;
+}

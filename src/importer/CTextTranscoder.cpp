@@ -1,0 +1,100 @@
+#include "importer/CTextTranscoder.h"
+
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include <vector>
+
+using namespace xercesc;
+
+namespace {
+
+constexpr XMLSize_t kBlockSize = 4096;
+
+std::u16string ToWideByValue(std::string_view narrow)
+{
+    std::u16string wide(narrow.size(), u'\0');
+    for (std::size_t i = 0; i < narrow.size(); ++i) {
+        wide[i] = static_cast<unsigned char>(narrow[i]);
+    }
+    return wide;
+}
+
+std::string ToNarrowByValue(std::u16string_view wide)
+{
+    std::string narrow(wide.size(), '\0');
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        narrow[i] = wide[i] < 256 ? static_cast<char>(wide[i]) : '?';
+    }
+    return narrow;
+}
+
+}  // namespace
+
+CTextTranscoder::CTextTranscoder()
+{
+    XMLTransService::Codes code = XMLTransService::Ok;
+    try {
+        m_pTranscoder.reset(
+            XMLPlatformUtils::fgTransService->makeNewTranscoderFor("windows-1252", code, kBlockSize));
+    } catch (const XMLException&) {
+        m_pTranscoder.reset();
+    }
+    if (code != XMLTransService::Ok) {
+        m_pTranscoder.reset();
+    }
+}
+
+CTextTranscoder::~CTextTranscoder() = default;
+
+std::u16string CTextTranscoder::ToWide(std::string_view narrow) const
+{
+    if (!m_pTranscoder || narrow.empty()) {
+        return ToWideByValue(narrow);
+    }
+    std::u16string wide(narrow.size(), u'\0');
+    std::vector<unsigned char> sizes(kBlockSize);
+    const auto* bytes = reinterpret_cast<const XMLByte*>(narrow.data());
+    try {
+        std::size_t done = 0;
+        while (done < narrow.size()) {
+            XMLSize_t eaten = 0;
+            XMLSize_t count = std::min<XMLSize_t>(narrow.size() - done, kBlockSize);
+            XMLSize_t made = m_pTranscoder->transcodeFrom(bytes + done, count, wide.data() + done, count,
+                                                          eaten, sizes.data());
+            if (eaten == 0 || made != eaten) {
+                return ToWideByValue(narrow);
+            }
+            done += eaten;
+        }
+    } catch (const XMLException&) {
+        return ToWideByValue(narrow);
+    }
+    return wide;
+}
+
+std::string CTextTranscoder::ToNarrow(std::u16string_view wide) const
+{
+    if (!m_pTranscoder || wide.empty()) {
+        return ToNarrowByValue(wide);
+    }
+    std::string narrow(wide.size(), '\0');
+    auto* bytes = reinterpret_cast<XMLByte*>(narrow.data());
+    try {
+        std::size_t done = 0;
+        while (done < wide.size()) {
+            XMLSize_t eaten = 0;
+            XMLSize_t count = std::min<XMLSize_t>(wide.size() - done, kBlockSize);
+            XMLSize_t made = m_pTranscoder->transcodeTo(wide.data() + done, count, bytes + done, count, eaten,
+                                                        XMLTranscoder::UnRep_RepChar);
+            if (eaten == 0 || made != eaten) {
+                return ToNarrowByValue(wide);
+            }
+            done += eaten;
+        }
+    } catch (const XMLException&) {
+        return ToNarrowByValue(wide);
+    }
+    return narrow;
+}

@@ -1,0 +1,20 @@
+#include "importer/SImportState.h"
+
+#include "importer/CImportLog.h"
+
+#include <atomic>
+
+void SImportState::SetResult(int code, const char* format, ...)
+{
+    iResultCode = code;
+    va_list args;
+    va_start(args, format);
+    szErrorText = FormatTextV(format, args).substr(0, 1023);
+    va_end(args);
+}
+
+std::string NextExhibitId()
+{
+    static std::atomic<int> next{0};
+    return "Exh" + std::to_string(next++);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include <xercesc/dom/DOMElement.hpp>
+
+class CLocateVideoDlgIntf;
+
+// Source types as type assessment stores them.
+enum ESourceType {
+    TYPE_PTF = 0,
+    TYPE_ASCII = 1,
+    TYPE_WORD_TEXT = 2,
+    TYPE_VERBATIX_XML = 3,
+    TYPE_NSW = 4,
+    TYPE_PCF = 5,
+    TYPE_TRN = 6,
+    TYPE_XMLLEGAL = 7,
+    TYPE_SANCTION = 8,
+    TYPE_TIMARO = 9,
+    TYPE_ATF = 10,
+    TYPE_WORD = 11,
+    TYPE_PTX = 13,
+    TYPE_PTX_EXE = 14,
+};
+
+// End-of-line conventions found by type assessment.
+enum EEolConvention { EOL_DOS = 0, EOL_MAC = 1, EOL_UNIX = 2 };
+
+// The user's import options: their defaults are the values ResetOptions restores.
+struct SImportOptions {
+    int iMaxHeaderLines = 12;
+    bool bHeaderLinesExact = false;
+    int iMaxFooterLines = 12;
+    bool bFooterLinesExact = false;
+    bool bEstimatePageLength = true;
+    int iPageLength = 0;  // 0: not yet known; the page-length estimate is stored here
+    std::string szPageBreakPattern;
+    int iPageBreakPatternOffset = 0;
+    bool bManualPageNumbering = false;
+    int iFirstPageNumber = 1;
+    bool bLookHarderForPageNumbers = false;
+    bool bInheritLineNumbers = false;
+    bool bAcceptAnyFirstLineNumber = false;
+    bool bWrapLongLines = false;
+    int iMaxLineLength = 127;
+    int iShowBlankLines = 0;
+    int iCodePage = 0;  // stored only; text is always Windows-1252
+
+    int LineBufferLength() const { return iMaxLineLength + 1; }
+};
+
+// An exhibit the importer knows of: made by AddExhibit or by the exhibit-mention stage.
+struct SImportExhibit {
+    std::string szId;  // "Exh%d"
+    std::vector<std::string> names;
+    std::string szFilename;
+    std::vector<xercesc::DOMElement*> references;  // Line elements that mention it
+};
+
+// Everything one import shares between the pipeline, the readers and the stages. Options survive from one
+// import to the next; everything else is reset by ResetForImport. A stage that needs more state adds
+// its fields here, with their start values, so that preparation resets them too.
+struct SImportState {
+    static constexpr int kMaxLines = 200000;
+    static constexpr int kMaxVideoNameLength = 255;
+
+    SImportOptions options;
+
+    // Result of the last operation
+    int iResultCode = 0;
+    std::string szErrorText;  // at most 1023 characters
+
+    // The current import
+    int iType = TYPE_ASCII;
+    int iEolConvention = EOL_DOS;
+    std::string szInputPath;
+    std::string szSupportDirectory;
+    std::string szDrive, szDirectory, szFileName, szExtension;  // parts of the input path
+    CLocateVideoDlgIntf* pVideoLocator = nullptr;
+
+    // Counters
+    int iPageCount = 0;
+    int iLineCount = 0;
+    int iVideoCount = 0;
+    int iPageBreakSource = 0;
+
+    // Over-long source lines met by the plain-text reader
+    int iOverLongLineCount = 0;
+    int iTruncatedLineCount = 0;
+    std::vector<int> overLongLines;  // source line numbers (from 1) of the first seven
+
+    // Line-number and timestamp profile
+    int iTimestampColumn = -1;
+    int iTimestampWidth = 0;
+    int iLineNumberColumn = -1;
+    int iLineNumberWidth = 0;
+    bool bHasLineNumbers = false;
+    bool bSeparatorMode = false;
+    int iConfidenceColumn = -1;
+    int iConfidenceWidth = 5;
+    int iQuestionNumberColumn = -1;
+
+    // Page numbers
+    int iPageNumberMatchCount = 0;
+
+    // Paragraphs, margins and videos
+    std::vector<int> lineTimes;  // ms of every Line by AbsNum
+    int iFrontMatterMargin = 999;
+    int iBodyMargin = 999;
+    int iLeftMarginColumn = 0;
+    bool bQuestionsAndAnswers = false;
+    int iBadCharacterCount = 0;
+
+    // Exhibits and people
+    std::vector<SImportExhibit> exhibits;
+    int iNextPersonNumber = 1;
+
+    void ResetForImport()
+    {
+        SImportState fresh;
+        fresh.options = options;
+        *this = std::move(fresh);
+    }
+
+    void SetResult(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    bool IsXmlType() const { return iType == TYPE_VERBATIX_XML || iType == TYPE_XMLLEGAL; }
+};
+
+// The next exhibit identifier ("Exh0", "Exh1", ...), counted once for the whole program.
+std::string NextExhibitId();
