@@ -1,0 +1,5 @@
+#include "importer/SImportState.h"
+#include "importer/stages/Stages.h"
+
+// Stub until this stage is written.
+void FillInPageNumbers(CTranscriptDom&, SImportState&, CImportLog&) {}
