@@ -249,6 +249,7 @@ SHiveWrite CHiveFile::Update(const std::function<void(CRegistryHive&)>& change) 
         close(lockFd);
         return fail(SHiveWrite::OPEN_KEY, error);
     }
+    error = 0;  // a hive that does not exist yet is written afresh
     std::string target = ResolvedTarget(m_szPath);
     struct stat info {};
     mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777)
