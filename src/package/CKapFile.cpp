@@ -1,6 +1,8 @@
 #include "package/CKapFile.h"
 
+#include "control/CFileChooser.h"
 #include "control/CFileUtils.h"
+#include "control/CRegistry.h"
 #include "control/IEXEApp.h"
 #include "control/ILogger.h"
 #include "control/TempFolders.h"
@@ -477,8 +479,27 @@ bool CKapFile::ConvertSanctionTranscript()
 
 bool CKapFile::ChooseOutputPath()
 {
-    Log("User clicked CANCEL when prompted to save the KAP file");
-    return false;
+    CFileChooser* chooser = m_pServices ? m_pServices->GetFileChooser() : nullptr;
+    CRegistry* registry = m_pServices ? m_pServices->GetRegistry() : nullptr;
+    int filterIndex = 1;
+    std::string folder;
+    if (registry) {
+        registry->ReadDword("KapExtensionFilter", filterIndex, 1);
+        folder = registry->ReadString("KAPpath");
+    }
+    std::string path = m_szDefaultName;
+    if (chooser == nullptr ||
+        chooser->ChooseFileToSave(m_pOwnerWindow, path, CFileChooser::PackageSaveFilters(),
+                                  "Save KAP file as...", folder, filterIndex, "kap") != 0) {
+        Log("User clicked CANCEL when prompted to save the KAP file");
+        return false;
+    }
+    m_szOutputPath = path;
+    if (registry) {
+        registry->WriteDword("KapExtensionFilter", filterIndex);
+        registry->WriteString("KAPpath", CFileUtils::GetDirectoryOf(path).c_str());
+    }
+    return true;
 }
 
 bool CKapFile::Archive()
