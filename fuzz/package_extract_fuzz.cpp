@@ -1,0 +1,42 @@
+// Package split and extraction over arbitrary bytes: the comments part, the archive after it, and
+// every entry, which must land inside the target folder or be refused.
+#include "package/CCommentsFile.h"
+#include "package/CKapArchive.h"
+#include "package/CKapFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const fs::path work = [] {
+        char pattern[] = "/tmp/package_extract_fuzz.XXXXXX";
+        return fs::path(mkdtemp(pattern));
+    }();
+    const fs::path package = work / "input.kap";
+    const fs::path target = work / "out";
+    {
+        std::FILE* file = std::fopen(package.c_str(), "wb");
+        if (file == nullptr) return 0;
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    SKapSplit split;
+    if (SplitKapFile(package, split) && split.bFoundEnd) {
+        ScanCommentsElements(split.szComments);
+        FileCountFromComments(split.szComments);
+        fs::create_directories(target);
+        CKapArchive archive(kKapPassword);
+        archive.SetMaxTotalBytes(std::uint64_t(1) << 24);
+        archive.Extract(package, split.iArchiveOffset, target);
+        for (const auto& entry : fs::recursive_directory_iterator(work))
+            if (entry.path().parent_path() != target && entry.path() != package && entry.path() != target) std::abort();
+        fs::remove_all(target);
+    }
+    return 0;
+}
