@@ -191,7 +191,8 @@ bool IsPlainString(const SRegValue& value)
         return false;
     }
     std::string_view text(value.data.data(), value.data.size() - 1);
-    return std::none_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c != '\t' && IsControl(static_cast<unsigned char>(c)); });
 }
 
 std::string DataText(const SRegValue& value)
@@ -221,7 +222,7 @@ bool IsLineContinued(std::string_view line)
 {
     std::string_view trimmed = TrimBlanks(line);
     return !trimmed.empty() && trimmed.back() == '\\' &&
-           (trimmed.find("=hex:") != std::string_view::npos || trimmed.find("=hex(") != std::string_view::npos);
+           (trimmed.find("hex:") != std::string_view::npos || trimmed.find("hex(") != std::string_view::npos);
 }
 
 std::string_view NextLine(std::string_view& text)
