@@ -18,6 +18,16 @@ int CompareText(const char* text, std::string_view word)
     return text[i] == '\0' ? 0 : 1;
 }
 
+// FNV-1a.
+std::size_t HashOf(std::string_view word)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : word) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 bool Indexable(std::string_view word)
 {
     if (word.empty() || word.size() > INT16_MAX || word.find('\0') != std::string_view::npos) {
@@ -35,21 +45,57 @@ bool LWordIndex::Add(std::string_view word, int line, int column)
         return false;
     }
     SBucket& bucket = m_buckets[static_cast<unsigned char>(word[0])];
-    WordEntry* before = PredecessorOf(bucket, word);
-    WordEntry* next = before != nullptr ? before->m_pNext : bucket.m_pFirst;
-    if (next == nullptr || CompareText(next->m_szText, word) != 0) {
-        WordEntry* entry = NewEntry(word);
-        entry->m_pNext = next;
-        (before != nullptr ? before->m_pNext : bucket.m_pFirst) = entry;
-        ++bucket.m_iEntries;
-        next = entry;
+    if (m_table.empty()) {
+        m_table.assign(kInitialTable, nullptr);
     }
-    AddOccurrence(*next, line, column, static_cast<int>(word.size()));
+    std::size_t slot = SlotOf(word);
+    WordEntry* entry = m_table[slot];
+    if (entry == nullptr) {
+        entry = NewEntry(word);
+        WordEntry* before = PredecessorOf(bucket, word);
+        WordEntry*& link = before != nullptr ? before->m_pNext : bucket.m_pFirst;
+        entry->m_pNext = link;
+        link = entry;
+        ++bucket.m_iEntries;
+        m_table[slot] = entry;
+        if (++m_iTableUsed * 2 > m_table.size()) {
+            GrowTable();
+        }
+    }
+    AddOccurrence(*entry, line, column, static_cast<int>(word.size()));
     ++m_iCount;
-    if (++bucket.m_iCount % kShortcutRebuild == 0) {
+    if (++bucket.m_iCount % kShortcutRebuild == 0 && ChainHasGrown(bucket)) {
         RebuildShortcuts(bucket);
     }
     return true;
+}
+
+// The index of the table slot that holds the word's entry, or of the empty slot where it belongs.
+std::size_t LWordIndex::SlotOf(std::string_view word) const
+{
+    std::size_t mask = m_table.size() - 1;
+    for (std::size_t i = HashOf(word) & mask;; i = (i + 1) & mask) {
+        if (m_table[i] == nullptr || CompareText(m_table[i]->m_szText, word) == 0) {
+            return i;
+        }
+    }
+}
+
+void LWordIndex::GrowTable()
+{
+    std::vector<WordEntry*> old(m_table.size() * 2, nullptr);
+    old.swap(m_table);
+    std::size_t mask = m_table.size() - 1;
+    for (WordEntry* entry : old) {
+        if (entry == nullptr) {
+            continue;
+        }
+        std::size_t i = HashOf(entry->m_szText) & mask;
+        while (m_table[i] != nullptr) {
+            i = (i + 1) & mask;
+        }
+        m_table[i] = entry;
+    }
 }
 
 // The last entry of the chain whose text sorts before the word, or null when the word belongs at the head.
@@ -90,9 +136,17 @@ void LWordIndex::AddOccurrence(WordEntry& entry, int line, int column, int lengt
     ++entry.m_iCount;
 }
 
+// Rebuilding walks three quarters of the chain; it is worth it once the chain has grown by an eighth.
+bool LWordIndex::ChainHasGrown(const SBucket& bucket)
+{
+    int grown = bucket.m_iEntries - bucket.m_iEntriesAtRebuild;
+    return grown > 0 && grown >= bucket.m_iEntriesAtRebuild / 8;
+}
+
 // Shortcuts at a quarter, a half and three quarters of the chain.
 void LWordIndex::RebuildShortcuts(SBucket& bucket)
 {
+    bucket.m_iEntriesAtRebuild = bucket.m_iEntries;
     bucket.m_pShortcuts.fill(nullptr);
     int spacing = bucket.m_iEntries / (kShortcuts + 1);
     if (spacing == 0) {
@@ -114,13 +168,10 @@ const WordEntry* LWordIndex::Entries(unsigned char first) const
 
 const WordEntry* LWordIndex::Find(std::string_view word) const
 {
-    if (!Indexable(word)) {
+    if (!Indexable(word) || m_table.empty()) {
         return nullptr;
     }
-    const SBucket& bucket = m_buckets[static_cast<unsigned char>(word[0])];
-    WordEntry* before = PredecessorOf(bucket, word);
-    WordEntry* candidate = before != nullptr ? before->m_pNext : bucket.m_pFirst;
-    return candidate != nullptr && CompareText(candidate->m_szText, word) == 0 ? candidate : nullptr;
+    return m_table[SlotOf(word)];
 }
 
 const WordEntry* LWordIndex::FindAtOrAfter(std::string_view text, int limit) const
@@ -164,4 +215,6 @@ void LWordIndex::Clear()
     m_buckets = {};
     m_iCount = 0;
     m_pool.Release();
+    m_table.clear();
+    m_iTableUsed = 0;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // One place where a word occurs: a line of the text store, the byte column of the word's first kept character
 // and the length of the normalised word.
@@ -25,13 +26,15 @@ struct WordEntry {
 };
 
 // The words of a transcript, one bucket per first character 1..127, each bucket a chain of entries in
-// increasing byte order. Insertion starts from the nearest of three shortcuts into the chain, which are
-// rebuilt every 64 occurrences added to the bucket, so a long transcript never walks whole chains per word.
+// increasing byte order. A word already indexed is found through a hash of the entries; a new word is linked
+// into its chain from the nearest of three shortcuts, which are rebuilt every 64 occurrences added to the
+// bucket. So a long transcript never walks whole chains per word.
 class LWordIndex {
 public:
     static constexpr int kBuckets = 128;
     static constexpr int kShortcuts = 3;
     static constexpr int kShortcutRebuild = 64;
+    static constexpr std::size_t kInitialTable = 1024;  // a power of two
 
     LWordIndex() = default;
     LWordIndex(const LWordIndex&) = delete;
@@ -56,16 +59,22 @@ private:
     struct SBucket {
         std::int32_t m_iCount = 0;
         std::int32_t m_iEntries = 0;
+        std::int32_t m_iEntriesAtRebuild = 0;
         WordEntry* m_pFirst = nullptr;
         std::array<WordEntry*, kShortcuts> m_pShortcuts{};
     };
 
     WordEntry* PredecessorOf(const SBucket& bucket, std::string_view word) const;
+    std::size_t SlotOf(std::string_view word) const;
+    void GrowTable();
     WordEntry* NewEntry(std::string_view word);
     void AddOccurrence(WordEntry& entry, int line, int column, int length);
+    static bool ChainHasGrown(const SBucket& bucket);
     static void RebuildShortcuts(SBucket& bucket);
 
     std::array<SBucket, kBuckets> m_buckets{};
     std::int32_t m_iCount = 0;
     LWordPool m_pool;
+    std::vector<WordEntry*> m_table;  // open addressing, at most half full
+    std::size_t m_iTableUsed = 0;
 };
