@@ -1,10 +1,11 @@
 #include "importer/CImportLog.h"
+#include "importer/CTranscriptDom.h"
+#include "importer/readers/CPtfReader.h"
 #include "importer/readers/Readers.h"
 
-// Stub until the PTF reader is written.
-int ReadPtf(CTranscriptDom&, SImportState& state, CImportLog& log)
+int ReadPtf(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    return ReportNotSupported(state, log);
+    return CPtfReader(dom, state, log).Read(dom.Speech());
 }
 
 int ReadPcf(CTranscriptDom& dom, SImportState& state, CImportLog& log)

@@ -1,7 +1,8 @@
+#include "importer/CTranscriptDom.h"
+#include "importer/readers/CTrnReader.h"
 #include "importer/readers/Readers.h"
 
-// Stub until the Summation TRN reader is written.
-int ReadTrn(CTranscriptDom&, SImportState& state, CImportLog& log)
+int ReadTrn(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    return ReportNotSupported(state, log);
+    return CTrnReader(dom, state, log).Read(dom.Speech());
 }

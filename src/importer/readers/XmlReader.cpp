@@ -1,25 +1,24 @@
-#include "importer/CImportLog.h"
 #include "importer/SImportState.h"
+#include "importer/readers/CXmlSourceReader.h"
 #include "importer/readers/Readers.h"
 
-// Stubs until the XML sources are written. These readers parse a whole file and hand the document to
-// CTranscriptDom::AdoptDocument instead of filling the skeleton.
-int ReadVerbatixXml(CTranscriptDom&, SImportState& state, CImportLog& log)
+int ReadVerbatixXml(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    return ReportNotSupported(state, log);
+    return CXmlSourceReader(dom, state, log).ReadVerbatixXml();
 }
 
-int ReadXmlLegal(CTranscriptDom&, SImportState& state, CImportLog& log)
+int ReadXmlLegal(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    return ReportNotSupported(state, log);
+    return CXmlSourceReader(dom, state, log).ReadXmlLegal();
 }
 
-int ParseVerbatixXmlFile(CTranscriptDom&, SImportState& state, CImportLog& log, const std::string&)
+int ParseVerbatixXmlFile(CTranscriptDom& dom, SImportState& state, CImportLog& log, const std::string& path)
 {
     state.iType = TYPE_VERBATIX_XML;
-    return ReportNotSupported(state, log);
+    return CXmlSourceReader(dom, state, log).LoadDocument(path);
 }
 
+// No XSLT processor is built in, so an xmlLegal file cannot be transformed.
 int TransformXmlLegalFile(SImportState& state, CImportLog&, const std::string&, const std::string&,
                           const std::string&)
 {
