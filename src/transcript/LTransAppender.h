@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class LTransText;
+
+// Fills a text store as the transcript pane shows a transcript: body lines named by their printed number,
+// header and footer lines padded to 80 characters and flagged, and page breaks that start a new page and give
+// the page they close its label. Keeps the maps between importer line ordinals (body lines only) and store
+// lines. Toolkit-free, so that the pane and the command line fill stores alike.
+class LTransAppender {
+public:
+    static constexpr int kHeaderFooterWidth = 80;
+    // Item kinds, numbered as a transcript reader returns them.
+    enum EItem { ItemLine = 0, ItemPageBreak = 1, ItemHeader = 2, ItemFooter = 3 };
+
+    explicit LTransAppender(LTransText& text) : m_text(text) {}
+
+    int AppendLine(const char* number, const char* text);
+    int AppendHeaderFooter(const char* text);
+    int AppendPageBreak(const char* label);
+    void AppendItem(int kind, const std::string& text, const std::string& name);  // any other kind is ignored
+
+    const std::vector<int>& ImporterToPane() const { return m_importerToPane; }
+    // For a header or footer line, the ordinal the next body line gets.
+    const std::vector<int>& PaneToImporter() const { return m_paneToImporter; }
+    int LastAppendedLine() const { return m_iLastLine; }
+
+private:
+    LTransText& m_text;
+    std::vector<int> m_importerToPane;
+    std::vector<int> m_paneToImporter;
+    int m_iLastLine = 0;
+};
+
+// Whether a page-break label names the page it closes: every label but one made only of digits (after at
+// most one leading minus) whose value is below 1, so that "", "0" and "-3" name nothing.
+bool PageLabelNamesPage(const std::string& label);
