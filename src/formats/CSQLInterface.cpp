@@ -119,6 +119,22 @@ std::uint32_t SecondsToMs(double seconds)
                                                                    : static_cast<std::uint32_t>(ms);
 }
 
+std::string JoinInfoName(const std::string& lastName, const std::string& firstName)
+{
+    constexpr std::size_t kLongest = kNameSize - 1;
+    std::string name = lastName.substr(0, kLongest);
+    if (name.size() < kLongest) {
+        name += ',';
+    }
+    if (name.size() < kLongest) {
+        name += ' ';
+    }
+    name += firstName.substr(0, kLongest - name.size());
+    std::size_t kept = name.find_last_not_of(kNameTrailers);
+    name.erase(kept == std::string::npos ? 0 : kept + 1);
+    return name;
+}
+
 std::string FormatTimeStamp(std::uint32_t ms)
 {
     char text[32];
@@ -155,6 +171,7 @@ void CSQLInterface::Log(const char* format, ...)
 
 void CSQLInterface::LogError(const char* operation, const std::string& description)
 {
+    m_szLastError = description;
     Log("IMPORTER::CSQLInterface::%s(): Error number: %x\t%s\n", operation, 0x80004005u, description.c_str());
 }
 
@@ -333,20 +350,10 @@ bool CSQLInterface::GetTranscriptInfo(STranscriptInfo& info)
     info.iEndPage = getInt(3);
     info.iLinesPerPage = getInt(4);
 
-    std::string name;
-    getStr(5, name, kNameSize);
-    if (name.size() < kNameSize - 1) {
-        name += ',';
-    }
-    if (name.size() < kNameSize - 1) {
-        name += ' ';
-    }
-    std::string firstName;
-    getStr(6, firstName, kNameSize - name.size());
-    name += firstName;
-    std::size_t kept = name.find_last_not_of(kNameTrailers);
-    name.erase(kept == std::string::npos ? 0 : kept + 1);
-    info.szName = name;
+    std::string lastName, firstName;
+    getStr(5, lastName, kNameSize);
+    getStr(6, firstName, kNameSize);
+    info.szName = JoinInfoName(lastName, firstName);
 
     CloseQuery();
     return true;

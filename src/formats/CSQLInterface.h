@@ -68,6 +68,8 @@ public:
     bool getDouble(int column, double& value);
     void getStr(int column, std::string& text, std::size_t size);
     void CloseQuery();
+    // The description of the last failure that was logged.
+    const std::string& GetLastError() const { return m_szLastError; }
 
 private:
     bool adoConnect(const std::string& databasePath);
@@ -86,7 +88,12 @@ private:
     bool m_bTextQueryOpen = false;
     bool m_bVideoQueryOpen = false;
     std::uint32_t m_uLastTextMs = 0;
+    std::string m_szLastError;
 };
+
+// The transcript name from the Info row: "Last, First" within 254 characters, without the blanks, commas and
+// other punctuation " ,-:;.\\/" that end it.
+std::string JoinInfoName(const std::string& lastName, const std::string& firstName);
 
 // Seconds as whole milliseconds, truncated toward zero and held within what an unsigned 32-bit number takes.
 std::uint32_t SecondsToMs(double seconds);

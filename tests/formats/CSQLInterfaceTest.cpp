@@ -183,6 +183,26 @@ TEST(CSQLInterface, SecondsBecomeTruncatedMilliseconds)
     EXPECT_EQ(IMPORTER::FormatTimeStamp(360000000), "100:00:00:000");
 }
 
+TEST(CSQLInterface, InfoNameIsLastCommaFirstWithoutTrailingPunctuation)
+{
+    const std::string longName(300, 'x');
+    const struct {
+        std::string last, first, name;
+    } cases[] = {
+        {"Smith", "Jane", "Smith, Jane"},
+        {"Smith", "", "Smith"},
+        {"", "", ""},
+        {"", "Jane", ", Jane"},
+        {"Smith Jr.", "J. -", "Smith Jr., J"},
+        {longName, "Jane", std::string(254, 'x')},
+        {std::string(253, 'x'), "Jane", std::string(253, 'x')},
+        {std::string(250, 'x'), "Jane", std::string(250, 'x') + ", Ja"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(IMPORTER::JoinInfoName(each.last, each.first), each.name) << each.last << "|" << each.first;
+    }
+}
+
 TEST(SelectStatement, ParsesTheFormItAnswers)
 {
     SSelectStatement statement;
