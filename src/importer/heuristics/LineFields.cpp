@@ -102,6 +102,18 @@ int ReadLineNumberField(std::string_view text, int column)
     return value;
 }
 
+ELineNumberVerdict JudgeLineNumber(int number, int last, int acceptedSoFar, bool acceptAnyFirst,
+                                   std::optional<int> nextNumber)
+{
+    if (number == 1 || number == last + 1 || (acceptedSoFar == 0 && acceptAnyFirst)) {
+        return ELineNumberVerdict::Accepted;
+    }
+    if (number < 1) {
+        return ELineNumberVerdict::NotANumber;
+    }
+    return nextNumber == number + 1 ? ELineNumberVerdict::Accepted : ELineNumberVerdict::Rejected;
+}
+
 bool STimeOfDay::IsLaterThan(const STimeOfDay& other) const
 {
     if (iHours != other.iHours) {

@@ -12,6 +12,19 @@ bool IsLineNumberSeparator(char c);  // ":", "<" or ">"
 // inside it), at least one digit, and no digit directly before or after the field. 0 when there is none.
 int ReadLineNumberField(std::string_view text, int column);
 
+// What the line-number column of one line says, given the numbers accepted so far.
+enum class ELineNumberVerdict {
+    Accepted,
+    NotANumber,  // below 1: no line number, nothing to report
+    Rejected,    // neither 1 nor the next number, and the following lines do not continue from it
+};
+
+// A number of 1, or one more than the last accepted number, is accepted at once (so is any first number
+// when acceptAnyFirst is set); any other number only when nextNumber, the number of the first of the
+// next two lines that has one, continues from it.
+ELineNumberVerdict JudgeLineNumber(int number, int last, int acceptedSoFar, bool acceptAnyFirst,
+                                   std::optional<int> nextNumber);
+
 // A time of day as a transcript's timestamp column carries it.
 struct STimeOfDay {
     int iHours = 0;
@@ -30,8 +43,8 @@ struct STimeOfDay {
 // A space-padded single-digit hour is read as that digit.
 std::optional<STimeOfDay> ReadTimestampField(std::string_view text, int column, bool atf);
 
-// The Fast-Talk confidence field of six characters at column: the value at offsets 2 and 3, plus one
-// unless offset 4 holds "*", at most 99. Nothing when those offsets are not digits.
+// The Fast-Talk confidence field of six characters at column: the number that starts at offset 2, plus
+// one unless offset 4 holds "*", at most 99. Nothing when offsets 2 and 3 are not digits.
 std::optional<int> ReadAtfConfidence(std::string_view text, int column);
 
 // True when the text holds no character above code 32.

@@ -22,6 +22,12 @@ bool IsDigitChar(char c)
     return c >= '0' && c <= '9';
 }
 
+// Page numbers in digits (2) and in roman numerals (3) are the same furniture when matching a line.
+char NumberClass(char c)
+{
+    return c == '3' ? '2' : c;
+}
+
 }  // namespace
 
 std::string LineSignature(std::string_view text, ESignatureForm form)
@@ -70,7 +76,15 @@ bool SignatureMatches(std::string_view storedSignature, std::string_view lineTex
         return lineSignature.empty();
     }
     const std::string_view prefix = storedSignature.substr(0, kSignatureCompareLength);
-    return std::string_view(lineSignature).substr(0, prefix.size()) == prefix;
+    if (lineSignature.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (NumberClass(lineSignature[i]) != NumberClass(prefix[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int RomanNumeralValue(std::string_view token)

@@ -17,7 +17,8 @@ std::string LineSignature(std::string_view text, ESignatureForm form);
 
 // Whether a line's text matches a stored signature: an empty stored signature matches only a line whose
 // signature is empty; otherwise the line's header-form signature must begin with the stored signature's
-// first 16 characters.
+// first 16 characters, a roman-numeral run matching a digit run (front matter numbered i, ii, iii carries
+// the same furniture as the pages numbered 1, 2, 3).
 bool SignatureMatches(std::string_view storedSignature, std::string_view lineText);
 
 // The value of a lower-case roman numeral from i to xx (xxi and beyond, and anything else, are 0).

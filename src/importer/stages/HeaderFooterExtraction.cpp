@@ -1,5 +1,247 @@
+#include "importer/CImportLog.h"
+#include "importer/CTranscriptDom.h"
+#include "importer/DomNames.h"
 #include "importer/SImportState.h"
+#include "importer/heuristics/PageFurniture.h"
+#include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
 
-// Stub until this stage is written.
-void ExtractHeadersAndFooters(CTranscriptDom&, SImportState&, CImportLog&) {}
+using namespace IMPORTER;
+using xercesc::DOMElement;
+
+namespace {
+
+constexpr std::size_t kFewestPageBreaks = 5;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+struct SFurnitureWords {
+    const char* szHeading;
+    const char* szLine;
+    const char* szStop;
+    const char* szOne;
+    const char* szMany;
+};
+
+const SFurnitureWords kFooterWords{"Here are the footers (working backwards up the page)",
+                                   "ftr %d (prev page): <tt>[%s]</tt>",
+                                   "Do not look like footers (perhaps they have line numbers?)",
+                                   "I think there is one footer per page", "I think there are %d footers per page"};
+const SFurnitureWords kHeaderWords{nullptr, "hdr %d (prev page): <tt>[%s]</tt>",
+                                   "Do not look like headers (maybe it has a line number?)",
+                                   "I think there is 1 header per page", "I think there are %d headers per page"};
+
+class CFurnitureExtractor {
+public:
+    CFurnitureExtractor(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+        : m_dom(dom),
+          m_state(state),
+          m_log(log),
+          m_elements(CollectElements(dom.Root(), EDomFilter::LinesAndBreaks)),
+          m_removed(m_elements.size(), false)
+    {
+        for (std::size_t k = 0; k < m_elements.size(); ++k) {
+            if (IsPageBreak(m_elements[k])) {
+                m_breaks.push_back(k);
+                m_linesBefore.push_back(m_lines.size());
+            } else {
+                m_lines.push_back(m_elements[k]);
+            }
+        }
+    }
+
+    void Run()
+    {
+        const std::size_t breaks = m_breaks.size();
+        if (breaks < kFewestPageBreaks) {
+            m_log.ParagraphF("There are only %d pbreaks - not enough to identify headers and footers",
+                             static_cast<int>(breaks));
+            return;
+        }
+        m_footers = LearnSignatures(ESignatureForm::Footer, m_state.options.iMaxFooterLines, kFooterWords);
+        m_state.options.iMaxFooterLines = static_cast<int>(m_footers.size());
+        m_headers = LearnSignatures(ESignatureForm::Header, m_state.options.iMaxHeaderLines, kHeaderWords);
+        m_state.options.iMaxHeaderLines = static_cast<int>(m_headers.size());
+        for (std::size_t i = 0; i < breaks; ++i) {
+            if (i > 0) {
+                TakeFooters(i);
+            }
+            if (i + 1 < breaks) {
+                TakeHeaders(i);
+            }
+        }
+    }
+
+private:
+    // The j-th line before (footers) or after (headers) page break b, counting lines only.
+    DOMElement* LineNear(std::size_t b, int j, ESignatureForm form) const
+    {
+        const std::size_t before = m_linesBefore[b];
+        const auto offset = static_cast<std::size_t>(j);
+        if (form == ESignatureForm::Footer) {
+            return offset < before ? m_lines[before - 1 - offset] : nullptr;
+        }
+        return before + offset < m_lines.size() ? m_lines[before + offset] : nullptr;
+    }
+
+    bool IsFurnitureCandidate(const DOMElement* line) const
+    {
+        return line && !CTranscriptDom::HasAttribute(line, DOMNAME::Number);
+    }
+
+    bool SameSignature(const DOMElement* a, const DOMElement* b, ESignatureForm form) const
+    {
+        return IsFurnitureCandidate(a) && IsFurnitureCandidate(b) &&
+               LineSignature(m_dom.GetText(a), form) == LineSignature(m_dom.GetText(b), form);
+    }
+
+    // Compares the furniture positions of the three page breaks in the middle of the transcript and keeps
+    // the signature of every position where all three agree, up to the first where they do not.
+    std::vector<std::string> LearnSignatures(ESignatureForm form, int limit, const SFurnitureWords& words)
+    {
+        if (words.szHeading) {
+            m_log.Paragraph(words.szHeading);
+        }
+        const std::size_t middle = m_breaks.size() / 2;
+        std::vector<std::string> signatures;
+        for (int j = 0; j < limit; ++j) {
+            DOMElement* first = LineNear(middle - 1, j, form);
+            m_log.ParagraphF(words.szLine, j, m_dom.GetText(first).c_str());
+            if (!SameSignature(first, LineNear(middle, j, form), form) ||
+                !SameSignature(first, LineNear(middle + 1, j, form), form)) {
+                m_log.Paragraph(words.szStop);
+                break;
+            }
+            signatures.push_back(LineSignature(m_dom.GetText(first), form));
+        }
+        if (signatures.size() == 1) {
+            m_log.Paragraph(words.szOne);
+        } else {
+            m_log.ParagraphF(words.szMany, static_cast<int>(signatures.size()));
+        }
+        return signatures;
+    }
+
+    std::size_t PreviousKept(std::size_t k) const
+    {
+        while (k > 0) {
+            --k;
+            if (!m_removed[k]) {
+                return k;
+            }
+        }
+        return kNone;
+    }
+
+    std::size_t NextKept(std::size_t k) const
+    {
+        for (++k; k < m_elements.size(); ++k) {
+            if (!m_removed[k]) {
+                return k;
+            }
+        }
+        return kNone;
+    }
+
+    bool Matches(const std::string& signature, const DOMElement* line) const
+    {
+        return IsFurnitureCandidate(line) && SignatureMatches(signature, m_dom.GetText(line));
+    }
+
+    // Turns the line at k into furniture of the page break: its text moves into a new element, the line goes.
+    DOMElement* MakeFurniture(std::size_t k, const XMLCh* name)
+    {
+        DOMElement* line = m_elements[k];
+        DOMElement* furniture = m_dom.CreateElement(name);
+        if (xercesc::DOMText* text = CTranscriptDom::TextChild(line)) {
+            furniture->appendChild(text);
+        }
+        m_dom.Remove(line);
+        m_removed[k] = true;
+        return furniture;
+    }
+
+    void WarnMissing(const char* kind, std::size_t i, std::size_t j, const std::string& signature, std::size_t k)
+    {
+        m_log.ParagraphF("Warning: page %d is missing %s %d.  Signature line <tt>[%s]</tt> doesn't match <tt>[%s]</tt>",
+                         static_cast<int>(i), kind, static_cast<int>(j), signature.c_str(),
+                         m_dom.GetText(m_elements[k]).c_str());
+    }
+
+    void TakeFooters(std::size_t i)
+    {
+        DOMElement* pageBreak = m_elements[m_breaks[i]];
+        std::size_t k = PreviousKept(m_breaks[i]);
+        for (std::size_t j = 0; j < m_footers.size(); ++j) {
+            if (k == kNone) {
+                m_log.ParagraphF("Funny: pbreak %d has no preceding line %d?!?", static_cast<int>(i),
+                                 static_cast<int>(j));
+                return;
+            }
+            if (IsPageBreak(m_elements[k])) {
+                m_log.ParagraphF("Page %d is so short it doesn't have footer %d", static_cast<int>(i),
+                                 static_cast<int>(j));
+                return;
+            }
+            if (!Matches(m_footers[j], m_elements[k])) {
+                WarnMissing("footer", i, j, m_footers[j], k);
+                if (i + 1 == m_breaks.size()) {
+                    continue;  // the last page may end above its lowest footers: try the next one on this line
+                }
+                return;
+            }
+            const std::size_t previous = PreviousKept(k);
+            pageBreak->insertBefore(MakeFurniture(k, DOMNAME::Footer), pageBreak->getFirstChild());
+            k = previous;
+        }
+    }
+
+    void TakeHeaders(std::size_t i)
+    {
+        DOMElement* pageBreak = m_elements[m_breaks[i]];
+        std::size_t k = NextKept(m_breaks[i]);
+        for (std::size_t index = 0; index < m_headers.size(); ++index) {
+            if (k == kNone) {
+                m_log.ParagraphF("Funny: pbreak %d has no following line?!?", static_cast<int>(i));
+                return;
+            }
+            if (IsPageBreak(m_elements[k])) {
+                m_log.ParagraphF("Page %d is so short it doesn't have header %d", static_cast<int>(i),
+                                 static_cast<int>(index));
+                return;
+            }
+            if (!Matches(m_headers[index], m_elements[k])) {
+                WarnMissing("header", i, index, m_headers[index], k);
+                if (i == 0) {
+                    continue;  // a title page may lack some of the headers: try the next one on this line
+                }
+                return;
+            }
+            const std::size_t next = NextKept(k);
+            pageBreak->appendChild(MakeFurniture(k, DOMNAME::Header));
+            k = next;
+        }
+    }
+
+    CTranscriptDom& m_dom;
+    SImportState& m_state;
+    CImportLog& m_log;
+    std::vector<DOMElement*> m_elements;  // Line and pbreak elements in document order
+    std::vector<bool> m_removed;          // lines already turned into furniture
+    std::vector<std::size_t> m_breaks;    // positions of the page breaks in m_elements
+    std::vector<std::size_t> m_linesBefore;  // for each page break, how many lines precede it
+    std::vector<DOMElement*> m_lines;
+    std::vector<std::string> m_footers;  // signatures, nearest the page break first
+    std::vector<std::string> m_headers;
+};
+
+}  // namespace
+
+// [20] Learns the furniture lines at the foot and head of the pages from the middle of the transcript and
+// moves every matching line into footer and header elements of its page break.
+void ExtractHeadersAndFooters(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+{
+    if (state.iType == TYPE_PTF || state.iType == TYPE_PTX || state.iType == TYPE_PTX_EXE) {
+        return;
+    }
+    CFurnitureExtractor(dom, state, log).Run();
+}

@@ -1,5 +1,188 @@
+#include "importer/CImportLog.h"
+#include "importer/CTranscriptDom.h"
+#include "importer/DomNames.h"
 #include "importer/SImportState.h"
+#include "importer/heuristics/ColumnProfile.h"
+#include "importer/heuristics/LineFields.h"
+#include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
 
-// Stub until this stage is written.
-void ProcessLineNumbers(CTranscriptDom&, SImportState&, CImportLog&) {}
+using namespace IMPORTER;
+using xercesc::DOMElement;
+
+namespace {
+
+constexpr int kLookAheadLines = 2;
+
+class CLineNumberProcessor {
+public:
+    CLineNumberProcessor(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+        : m_dom(dom),
+          m_state(state),
+          m_log(log),
+          m_lines(CollectElements(dom.Root(), EDomFilter::Lines)),
+          m_texts(LineTexts(dom, m_lines))
+    {
+    }
+
+    void Run()
+    {
+        for (std::size_t k = 0; k < m_lines.size(); ++k) {
+            DOMElement* line = m_lines[k];
+            std::string text = m_texts[k];
+            const bool hadText = CTranscriptDom::TextChild(line) != nullptr;
+            MarkBlank(line, text);
+            bool changed = StampTime(line, text, static_cast<int>(k) + 1);
+            if (m_state.bHasLineNumbers && m_state.iType != TYPE_PTF) {
+                changed |= TakeLineNumber(k, line, text);
+            }
+            if (changed && (hadText || !text.empty())) {
+                m_dom.SetText(line, text);
+            }
+        }
+    }
+
+private:
+    void MarkBlank(DOMElement* line, const std::string& text)
+    {
+        const int type = m_state.iType;
+        if (!IsBlankText(text) || type == TYPE_PTF ||
+            ((type == TYPE_PTX || type == TYPE_PTX_EXE) && CTranscriptDom::HasAttribute(line, DOMNAME::Number))) {
+            return;
+        }
+        m_dom.SetAttribute(line, DOMNAME::Empty, "");
+    }
+
+    // Reads the timestamp column (or numbers the line by its ordinal when there is none); returns whether
+    // the text changed.
+    bool StampTime(DOMElement* line, std::string& text, int ordinal)
+    {
+        const bool stamp = m_state.iType != TYPE_SANCTION;
+        if (m_state.iTimestampColumn < 0) {
+            if (stamp) {
+                m_dom.SetIntAttribute(line, DOMNAME::TimeStamp, ordinal);
+            }
+            return false;
+        }
+        const int column = m_state.iTimestampColumn;
+        std::optional<STimeOfDay> read;
+        if (static_cast<int>(text.size()) > column) {
+            read = ReadTimestampField(text, column, m_state.iType == TYPE_ATF);
+        }
+        if (read && read->IsLaterThan(m_previous)) {
+            m_previous = *read;
+        } else {
+            m_previous = m_previous.PlusOneMillisecond();
+        }
+        if (read) {
+            TakeAtfConfidence(line, text);
+            BlankColumns(text, column, m_state.iTimestampWidth);
+            TrimTrailingSpaces(text);
+        }
+        if (stamp) {
+            m_dom.SetAttribute(line, DOMNAME::TimeStamp, m_previous.Format());
+            m_dom.SetIntAttribute(line, DOMNAME::Ms, m_previous.TotalMillis());
+            if (!read) {
+                m_dom.SetAttribute(line, DOMNAME::FakeTime, "");
+            }
+        }
+        return read.has_value();
+    }
+
+    void TakeAtfConfidence(DOMElement* line, std::string& text)
+    {
+        const int column = m_state.iConfidenceColumn;
+        if (m_state.iType != TYPE_ATF || column < 0 || column >= static_cast<int>(text.size())) {
+            return;
+        }
+        if (std::optional<int> confidence = ReadAtfConfidence(text, column)) {
+            m_dom.SetIntAttribute(line, DOMNAME::Conf, *confidence);
+        } else if (IsBlankText(std::string_view(text).substr(std::min<std::size_t>(column + 6, text.size())))) {
+            m_dom.SetAttribute(line, DOMNAME::Empty, "");
+        }
+        BlankColumns(text, column, 6);
+        BlankColumns(text, m_state.iTimestampColumn - 1, 1);
+    }
+
+    int NumberIn(const std::string& text) const { return ReadLineNumberField(text, m_state.iLineNumberColumn); }
+
+    std::optional<int> NextNumber(std::size_t k) const
+    {
+        for (std::size_t next = k + 1; next <= k + kLookAheadLines && next < m_texts.size(); ++next) {
+            if (int number = NumberIn(m_texts[next]); number > 0) {
+                return number;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool SeparatorBefore(const std::string& text) const
+    {
+        const int column = m_state.iLineNumberColumn;
+        return column > 0 && column <= static_cast<int>(text.size()) && IsLineNumberSeparator(text[column - 1]);
+    }
+
+    // Reads, judges and removes the line number; returns whether the text changed.
+    bool TakeLineNumber(std::size_t k, DOMElement* line, std::string& text)
+    {
+        const int ordinal = static_cast<int>(k) + 1;
+        const int number = NumberIn(text);
+        ELineNumberVerdict verdict = ELineNumberVerdict::NotANumber;
+        if (m_state.bSeparatorMode && !SeparatorBefore(text)) {
+            if (number > 0) {
+                m_log.ParagraphF(
+                    "Line %d has the number %d in the line number column, but it is missing its separators", ordinal,
+                    number);
+            }
+        } else {
+            verdict = JudgeLineNumber(number, m_iLast, m_iAccepted, m_state.options.bAcceptAnyFirstLineNumber,
+                                      number > 1 ? NextNumber(k) : std::nullopt);
+        }
+        if (verdict == ELineNumberVerdict::Rejected) {
+            m_log.ParagraphF(
+                "Line %d has the number %d in the line number column, but it is not 1 and it is not 1 more than the "
+                "last line number.  So we conclude that it is NOT a line number after all.",
+                ordinal, number);
+        }
+        if (verdict != ELineNumberVerdict::Accepted) {
+            if (m_state.options.bInheritLineNumbers) {
+                m_dom.SetIntAttribute(line, DOMNAME::Number, m_iLast);
+            }
+            return false;
+        }
+        m_iLast = number;
+        ++m_iAccepted;
+        RemoveLineNumber(text);
+        m_dom.SetIntAttribute(line, DOMNAME::Number, number);
+        return true;
+    }
+
+    void RemoveLineNumber(std::string& text) const
+    {
+        const int column = m_state.iLineNumberColumn;
+        BlankColumns(text, column, kLineNumberWidth);
+        const int after = column + kLineNumberWidth;
+        if (m_state.bSeparatorMode && SeparatorBefore(text) && after < static_cast<int>(text.size()) &&
+            IsLineNumberSeparator(text[after])) {
+            text[column - 1] = ' ';
+            text[after] = ' ';
+        }
+    }
+
+    CTranscriptDom& m_dom;
+    SImportState& m_state;
+    CImportLog& m_log;
+    std::vector<DOMElement*> m_lines;
+    std::vector<std::string> m_texts;  // as read, before this stage changes them (the look-ahead reads them)
+    STimeOfDay m_previous;
+    int m_iLast = 0;
+    int m_iAccepted = 0;
+};
+
+}  // namespace
+
+// [10] Stores every line's timestamp and line number as attributes and blanks those columns out of its text.
+void ProcessLineNumbers(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+{
+    CLineNumberProcessor(dom, state, log).Run();
+}

@@ -1,5 +1,388 @@
+#include "importer/CException.h"
+#include "importer/CImportLog.h"
+#include "importer/CTranscriptDom.h"
+#include "importer/DomNames.h"
 #include "importer/SImportState.h"
+#include "importer/heuristics/LineFields.h"
+#include "importer/heuristics/PageLengths.h"
+#include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
 
-// Stub until this stage is written.
-void FindPageBreaks(CTranscriptDom&, SImportState&, CImportLog&) {}
+using namespace IMPORTER;
+using xercesc::DOMElement;
+
+namespace {
+
+constexpr int kTypicalPageLength = 70;
+constexpr int kLongestPlausiblePage = 5 * kTypicalPageLength;
+constexpr std::size_t kHeaderSearchEnd = 12;
+constexpr std::size_t kFirstPageOneAt = 14;
+constexpr std::size_t kTrnIndent = 40;
+
+enum EPageBreakSource {
+    SOURCE_PTF = 1,
+    SOURCE_NSW = 2,
+    SOURCE_TRN = 3,
+    SOURCE_SANCTION = 4,
+    SOURCE_REALLEGAL = 5,
+    SOURCE_PATTERN = 6,
+    SOURCE_FORM_FEEDS = 7,
+    SOURCE_TRN_RIGHT_ALIGNED = 8,
+    SOURCE_EVERY_N = 9,
+    SOURCE_LINE_ONE = 10,
+    SOURCE_BLANK_RUNS = 12,
+};
+
+// A line that holds nothing but a page number far to the right, as Summation TRN exports print them.
+bool IsRightAlignedPageNumber(std::string_view text)
+{
+    std::size_t spaces = 0;
+    while (spaces < text.size() && text[spaces] == ' ') {
+        ++spaces;
+    }
+    if (spaces <= kTrnIndent || spaces == text.size()) {
+        return false;
+    }
+    return text.find_first_not_of("0123456789", spaces) == std::string_view::npos;
+}
+
+class CPageFinder {
+public:
+    CPageFinder(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+        : m_dom(dom), m_state(state), m_log(log), m_lines(CollectElements(dom.Root(), EDomFilter::Lines))
+    {
+    }
+
+    void Run()
+    {
+        m_log.ParagraphF("There are %d lines in the transcript.  (Sometimes this total includes page breaks.)",
+                         Count());
+        int found = FromSourceOrMarks();
+        const int lines = Count();
+        const int minimum = lines / kLongestPlausiblePage;
+        m_log.ParagraphF(
+            "This transcript has %d lines.  If its pages are 5 times the typical length (5 * %d = %d lines), then "
+            "the <em>minimum</em> number of pages it should have is %d.  In fact, at this point, we have found %d "
+            "page(s).",
+            lines, kTypicalPageLength, kLongestPlausiblePage, minimum, found);
+        if (TooFew(found, minimum) && lines > kTypicalPageLength) {
+            m_log.Paragraph("pageFinder can't find no Break Pattern or ^-L characters!");
+            found = ByLayout(found, minimum);
+        }
+        CloseLastPage(found);
+        m_state.iPageCount = found;
+    }
+
+private:
+    int Count() const { return static_cast<int>(m_lines.size()); }
+
+    // Too few pages for the transcript's length. Any transcript whose page breaks are all still to be found
+    // counts as having too few, however short it is, so that a short transcript is paginated too.
+    static bool TooFew(int found, int minimum) { return found == 0 || found < minimum; }
+
+    int FromSourceOrMarks()
+    {
+        switch (m_state.iType) {
+            case TYPE_PTF:
+            case TYPE_NSW:
+            case TYPE_SANCTION:
+            case TYPE_PTX:
+            case TYPE_PTX_EXE:
+                m_log.Paragraph("Transcript is a PTF, NSW, E-transcript or Sanction MDB format");
+                m_state.iPageBreakSource = m_state.iType == TYPE_PTF        ? SOURCE_PTF
+                                           : m_state.iType == TYPE_SANCTION ? SOURCE_SANCTION
+                                           : m_state.iType == TYPE_NSW      ? SOURCE_NSW
+                                                                            : SOURCE_REALLEGAL;
+                return m_state.iPageCount;
+            case TYPE_TRN:
+                m_log.Paragraph("Transcript is in TRN format");
+                m_state.iPageBreakSource = SOURCE_TRN;
+                return m_state.iPageCount;
+            default: break;
+        }
+        if (!m_state.options.szPageBreakPattern.empty()) {
+            m_log.Paragraph("User has provided a page break pattern");
+            m_state.iPageBreakSource = SOURCE_PATTERN;
+            return ByUserPattern();
+        }
+        m_log.Paragraph("Looking for form feeds");
+        m_state.iPageBreakSource = SOURCE_FORM_FEEDS;
+        return ByFormFeeds();
+    }
+
+    int ByLayout(int found, int minimum)
+    {
+        if (m_state.iType == TYPE_TRN) {
+            if (found > 0) {
+                RemoveAllButFirstPageBreak();
+            }
+            found = ByRightAlignedPageNumbers();
+            if (found > 0) {
+                m_log.ParagraphF("Success!  Found %d page breaks", found);
+                m_state.iPageBreakSource = SOURCE_TRN_RIGHT_ALIGNED;
+            } else {
+                m_log.Paragraph("Failed to find lines with right-aligned page numbers");
+            }
+        }
+        if (!TooFew(found, minimum)) {
+            return found;
+        }
+        const int pageLength = m_state.options.iPageLength;
+        if (m_state.options.bEstimatePageLength && pageLength > 1) {
+            found = EveryNLines(pageLength);
+            m_state.iPageBreakSource = SOURCE_EVERY_N;
+        }
+        if (TooFew(found, minimum) && m_state.bHasLineNumbers) {
+            found = ByLinesNumberedOne();
+            if (found > 0) {
+                m_state.iPageBreakSource = SOURCE_LINE_ONE;
+            }
+        }
+        if (TooFew(found, minimum)) {
+            found = ByBlankRuns();
+            m_state.iPageBreakSource = SOURCE_BLANK_RUNS;
+        }
+        return found;
+    }
+
+    DOMElement* NewPageBreak() { return m_dom.CreateElement(DOMNAME::PageBreak); }
+
+    void BreakBefore(std::size_t entry) { m_dom.InsertBefore(NewPageBreak(), m_lines[entry]); }
+
+    int ByUserPattern()
+    {
+        const std::string& pattern = m_state.options.szPageBreakPattern;
+        const long long offset = m_state.options.iPageBreakPatternOffset;
+        int found = 0;
+        for (std::size_t k = 0; k < m_lines.size(); ++k) {
+            const long long target = static_cast<long long>(k) + offset;
+            if (target > 0 && target < Count() && m_dom.GetText(m_lines[k]).find(pattern) != std::string::npos) {
+                BreakBefore(static_cast<std::size_t>(target));
+                ++found;
+            }
+        }
+        m_log.ParagraphF("Found %d page breaks matching the pattern specified by the user", found);
+        return found;
+    }
+
+    // Cuts every line at its form feed and breaks the page after it; a line that held only the form feed
+    // goes, and the entries after it move up.
+    int ByFormFeeds()
+    {
+        std::vector<DOMElement*> kept;
+        kept.reserve(m_lines.size());
+        int found = 0;
+        for (DOMElement* line : m_lines) {
+            std::string text = m_dom.GetText(line);
+            const std::size_t formFeed = text.find('\f');
+            if (formFeed == std::string::npos) {
+                kept.push_back(line);
+                continue;
+            }
+            if (formFeed + 1 < text.size()) {
+                m_log.Paragraph(
+                    "Found characters after the form feed.  Please see comments in pageFinder() to resolve this "
+                    "problem");
+                throw CException(22, "I'm programmed to abort when there are characters on a line after a form feed");
+            }
+            text.erase(formFeed);
+            m_dom.SetText(line, text);
+            if (!kept.empty()) {
+                m_dom.InsertAfter(NewPageBreak(), line);
+                ++found;
+            }
+            if (text.empty()) {
+                m_dom.Remove(line);
+            } else {
+                kept.push_back(line);
+            }
+        }
+        m_lines = std::move(kept);
+        m_log.ParagraphF("Found %d formfeed characters marking the page breaks", found);
+        return found;
+    }
+
+    void RemoveAllButFirstPageBreak()
+    {
+        std::vector<DOMElement*> breaks = CollectElements(m_dom.Root(), EDomFilter::PageBreaks);
+        for (std::size_t i = 1; i < breaks.size(); ++i) {
+            m_dom.Remove(breaks[i]);
+        }
+    }
+
+    int ByRightAlignedPageNumbers()
+    {
+        m_log.Paragraph("Format is Summation TRN so we will look for lines containing a page number, right aligned");
+        int found = 0;
+        for (std::size_t k = 1; k < m_lines.size(); ++k) {
+            if (IsRightAlignedPageNumber(m_dom.GetText(m_lines[k]))) {
+                BreakBefore(k);
+                ++found;
+            }
+        }
+        return found;
+    }
+
+    int EveryNLines(int pageLength)
+    {
+        m_log.ParagraphF("Page breaks will be inserted every %d lines", pageLength);
+        return BreakEvery(static_cast<std::size_t>(pageLength));
+    }
+
+    int BreakEvery(std::size_t pageLength)
+    {
+        int found = 0;
+        for (std::size_t k = pageLength; k < m_lines.size(); k += pageLength) {
+            BreakBefore(k);
+            ++found;
+        }
+        return found;
+    }
+
+    std::vector<std::string> LineNumbers() const
+    {
+        std::vector<std::string> numbers;
+        numbers.reserve(m_lines.size());
+        for (const DOMElement* line : m_lines) {
+            numbers.push_back(m_dom.GetAttribute(line, DOMNAME::Number));
+        }
+        return numbers;
+    }
+
+    std::size_t HeaderLinesPerPage(const std::vector<std::string>& numbers)
+    {
+        for (std::size_t i = 0; i <= kHeaderSearchEnd && i < numbers.size(); ++i) {
+            if (numbers[i] == "1") {
+                if (i == 1) {
+                    m_log.Paragraph(
+                        "From our examination of the <em>start</em> of the transcript, we think that there is 1 "
+                        "header line per page.");
+                } else {
+                    m_log.ParagraphF(
+                        "From our examination of the <em>start</em> of the transcript, we think that there are %d "
+                        "lines of headers on each page.",
+                        static_cast<int>(i));
+                }
+                return i;
+            }
+        }
+        m_log.ParagraphF(
+            "We looked for a line numbered '1' at the start of the transcript, but we couldn't find one in the first "
+            "%d lines.",
+            static_cast<int>(kHeaderSearchEnd));
+        const SHeaderGapEstimate estimate = EstimateHeaderGap(numbers);
+        if (estimate.bTooFewLines) {
+            m_log.Paragraph("Too few lines for estimatedLinesInPageBreak to return a meaningful result");
+            return 0;
+        }
+        if (estimate.iGap < 0) {
+            return 0;
+        }
+        m_log.ParagraphF("I think there are %d lines in the page break", estimate.iGap);
+        return static_cast<std::size_t>(estimate.iGap / 2);
+    }
+
+    int ByLinesNumberedOne()
+    {
+        m_log.Paragraph("Trying to identify page breaks by looking with lines with line number '1'");
+        const std::vector<std::string> numbers = LineNumbers();
+        const std::size_t headerLines = HeaderLinesPerPage(numbers);
+        int found = 0;
+        std::size_t lastBreak = 0;
+        for (std::size_t j = kFirstPageOneAt; j < numbers.size(); ++j) {
+            if (numbers[j] != "1" || j < headerLines) {
+                continue;
+            }
+            const std::size_t target = j - headerLines;
+            if (target > lastBreak) {
+                BreakBefore(target);
+                lastBreak = target;
+                ++found;
+            }
+            if (m_state.options.bInheritLineNumbers) {
+                ++j;
+            }
+        }
+        if (found > 0) {
+            m_log.ParagraphF("Success!  Found %d page breaks", found);
+        } else {
+            m_log.Paragraph("Failed to find lines with number '1'");
+        }
+        return found;
+    }
+
+    int ByBlankRuns()
+    {
+        m_log.Paragraph("We will look for sequences of blank lines delimiting pages");
+        std::vector<bool> blank;
+        blank.reserve(m_lines.size());
+        for (const DOMElement* line : m_lines) {
+            blank.push_back(IsBlankText(m_dom.GetText(line)));
+        }
+        const SBlankRunCounts runs = CountBlankRuns(blank, kPageHeadStart);
+        const int lines = Count();
+        m_log.ParagraphF("Number of pages expected: %d to %d", lines / kTypicalPageLength,
+                         lines / SPageLengthHistogram::kShortest);
+        for (int length = 1; length <= 10; ++length) {
+            if (length == 1) {
+                m_log.ParagraphF("single blank lines occur %d times", runs[1]);
+            } else {
+                m_log.ParagraphF("%d consecutive blank lines occur %d times", length,
+                                 runs[static_cast<std::size_t>(length)]);
+            }
+        }
+        const int best = BestBlankRunLength(runs, lines);
+        if (best == 0) {
+            m_log.ParagraphF(
+                "We failed to find a block of blank lines that repeats enough times.  Page breaks will be inserted "
+                "every %d lines",
+                kTypicalPageLength);
+            return lines > kTypicalPageLength ? BreakEvery(kTypicalPageLength) : 0;
+        }
+        m_log.ParagraphF("Best bet for page break: %d consecutive lines", best);
+        const std::vector<std::size_t> breaks = BlankRunBreaks(blank, kPageHeadStart, best);
+        for (std::size_t entry : breaks) {
+            BreakBefore(entry);
+        }
+        return static_cast<int>(breaks.size());
+    }
+
+    // Makes sure a page break follows the last line, dropping blank unnumbered lines at the very end.
+    void CloseLastPage(int& found)
+    {
+        std::vector<DOMElement*> elements = CollectElements(m_dom.Root(), EDomFilter::LinesAndBreaks);
+        if (elements.empty()) {
+            m_log.Paragraph("There are no Line or pbreak elements in the transcript!");
+            throw CException(23, "Exception cause unknown");
+        }
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            DOMElement* element = *it;
+            if (IsPageBreak(element)) {
+                m_log.Paragraph(
+                    "There is already a page break at the end of the transcript (so we don't need to insert one)");
+                return;
+            }
+            if (!IsBlankText(m_dom.GetText(element)) || CTranscriptDom::HasAttribute(element, DOMNAME::Number)) {
+                m_dom.InsertAfter(NewPageBreak(), element);
+                ++found;
+                m_log.Paragraph("Added a page break to the end of the transcript");
+                return;
+            }
+            m_dom.Remove(element);
+            m_log.Paragraph("Removed a blank line from the end of the transcript");
+        }
+    }
+
+    CTranscriptDom& m_dom;
+    SImportState& m_state;
+    CImportLog& m_log;
+    std::vector<DOMElement*> m_lines;  // every Line in document order; page breaks go between them
+};
+
+}  // namespace
+
+// [15] Places the page breaks: from the source, a user pattern or form feeds, else from the layout.
+void FindPageBreaks(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+{
+    CPageFinder(dom, state, log).Run();
+}

@@ -95,3 +95,38 @@ TEST(LineText, BlankColumnsAndTrim)
     EXPECT_TRUE(IsBlankText(" \t\f "));
     EXPECT_FALSE(IsBlankText("  \xe9"));
 }
+
+struct SJudgeCase {
+    const char* szName;
+    int iNumber;
+    int iLast;
+    int iAccepted;
+    bool bAcceptAny;
+    std::optional<int> next;
+    ELineNumberVerdict verdict;
+};
+
+class LineNumberAcceptance : public testing::TestWithParam<SJudgeCase> {};
+
+TEST_P(LineNumberAcceptance, Verdict)
+{
+    const SJudgeCase& c = GetParam();
+    EXPECT_EQ(JudgeLineNumber(c.iNumber, c.iLast, c.iAccepted, c.bAcceptAny, c.next), c.verdict);
+}
+
+constexpr auto kAccepted = ELineNumberVerdict::Accepted;
+constexpr auto kRejected = ELineNumberVerdict::Rejected;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineNumberAcceptance,
+    testing::Values(SJudgeCase{"One", 1, 17, 40, false, std::nullopt, kAccepted},
+                    SJudgeCase{"Next", 4, 3, 3, false, std::nullopt, kAccepted},
+                    SJudgeCase{"JumpRejected", 7, 3, 3, false, std::nullopt, kRejected},
+                    SJudgeCase{"JumpContinued", 7, 3, 3, false, 8, kAccepted},
+                    SJudgeCase{"JumpNotContinued", 7, 3, 3, false, 9, kRejected},
+                    SJudgeCase{"ExcerptStartsAt12", 12, 0, 0, false, 13, kAccepted},
+                    SJudgeCase{"ExcerptNotContinued", 12, 0, 0, false, 2, kRejected},
+                    SJudgeCase{"AnyFirstNumber", 12, 0, 0, true, std::nullopt, kAccepted},
+                    SJudgeCase{"AnyFirstOnlyFirst", 12, 5, 5, true, std::nullopt, kRejected},
+                    SJudgeCase{"Zero", 0, 3, 3, false, 1, ELineNumberVerdict::NotANumber}),
+    [](const auto& info) { return info.param.szName; });

@@ -40,6 +40,8 @@ TEST(Signature, StoredSignatureMatchesByPrefixOfSixteen)
     EXPECT_TRUE(SignatureMatches("", ""));
     EXPECT_TRUE(SignatureMatches("", "   "));
     EXPECT_FALSE(SignatureMatches("", "Q. Text that happens to follow"));
+    EXPECT_TRUE(SignatureMatches(LineSignature("      12", ESignatureForm::Header), "      iii"));
+    EXPECT_FALSE(SignatureMatches("XXXX 2", "XXX"));
 }
 
 TEST(RomanNumerals, TableValuesOnly)
