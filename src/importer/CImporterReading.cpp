@@ -190,6 +190,9 @@ int CImporter::GetNextLine(char* text, int textLength, char* number, int numberL
         return FETCH_PAGE_BREAK;
     }
     m_dom.CopyOut(m_dom.GetText(node), text, textLength);
+    if (!NameIs(node, N::Line)) {
+        ClearBuffer(timeStamp, timeStampLength);
+    }
     if (NameIs(node, N::Header)) {
         return FETCH_HEADER;
     }

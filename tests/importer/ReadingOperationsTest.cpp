@@ -1,0 +1,236 @@
+#include "importer/DomNames.h"
+#include "importer/ImporterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kTranscript = R"(<Transcript Date="2003/04/05 06:07:08" Name="Depo" Depolines="25" RestartID="R1">
+<TranscriptInformation GUID="G" Fingerprint="FP" ShowBlankLines="1">
+ <Videos><video Filename="tape1.mpg" startMs="1000" endMs="61000" startLineNum="0" endLineNum="2"/></Videos>
+ <Exhibits><Exhibit RefID="Exh7" Filename="/x/a.pdf"><Name>Exhibit 1</Name><Name>Alt</Name></Exhibit></Exhibits>
+ <CaseInfo Name="Doe v Acme" Path="/cases/doe"/>
+ <Comment>line one<BR/>line two</Comment>
+ <Issues><Issue ID="1" Text="Damages" Active="YES"/><Issue ID="2" Text="Other" Active="no"/></Issues>
+ <Annotations>
+  <Anno Position="3 4 5 6" Issues="1 " User="u" Date="d" GUID="g" Attachment="att" video="v"><Comment>note<BR/>more</Comment></Anno>
+  <Anno Position="1 2 3 4" iStartLineId="10" iEndLineId="12"/>
+  <Anno Position="junk"/>
+  <Quickmark Position="7"/>
+ </Annotations>
+</TranscriptInformation>
+<TranscriptBody><FrontMatter/><Proceedings><Speech>
+<pbreak Number="0"><header>CASE HEADER</header></pbreak>
+<Line Number="1" TimeStamp="10:00:00:000" ms="36000000" AbsNum="0">Q. One<Witness ID="Wit1" Name="Jane Roe" Status="Sworn"/></Line>
+<Line Number="2" Empty="" TimeStamp="10:00:00:001" ms="36000001" fakeTime="" AbsNum="1"></Line>
+<Line Number="3" Conf="87" AbsNum="2">A. Two<ExhibitRef ID="Exh7" Desc="Exhibit 1 shown"/><Examiner ID="Exa2" Name="Mr Smith" Status="Direct"/></Line>
+<pbreak Number="12"><footer>Page 12</footer></pbreak>
+<Line Number="1" AbsNum="3">Q. Three<ExhibitRef ID="Exh7" Desc="again"/></Line>
+<pbreak Number="13"/>
+</Speech></Proceedings></TranscriptBody></Transcript>)";
+
+class ReadingOperationsTest : public ::testing::Test {
+protected:
+    ReadingOperationsTest()
+    {
+        importertest::LoadDom(m_importer, kTranscript);
+        m_importer.State().iPageCount = 2;
+        m_importer.State().iTimestampColumn = 0;
+    }
+
+    // Every GetNextLine result as "code number|text|timestamp".
+    std::vector<std::string> Lines(int mode, bool lineNumbers)
+    {
+        m_importer.State().options.iShowBlankLines = mode;
+        m_importer.State().bHasLineNumbers = lineNumbers;
+        m_importer.BeginLines();
+        std::vector<std::string> items;
+        char text[64], number[8], stamp[16];
+        for (int code; (code = m_importer.GetNextLine(text, 64, number, 8, stamp, 16)) != FETCH_NO_MORE_LINES;) {
+            items.push_back(std::to_string(code) + " " + number + "|" + text + "|" + stamp);
+        }
+        return items;
+    }
+
+    CImporter m_importer;
+};
+
+TEST_F(ReadingOperationsTest, GetNextLineWalksPagesWithTheirFurniture)
+{
+    std::vector<std::string> all = {"28 |CASE HEADER|",
+                                    "24 1|Q. One|10:00:00:000",
+                                    "24 2||",
+                                    "24 3|A. Two|",
+                                    "25 12||",
+                                    "29 |Page 12|",
+                                    "24 1|Q. Three|",
+                                    "25 13||"};
+    EXPECT_EQ(Lines(0, true), all);
+    std::vector<std::string> noBlank = all;
+    noBlank.erase(noBlank.begin() + 2);
+    EXPECT_EQ(Lines(1, false), all);
+    EXPECT_EQ(Lines(1, true), noBlank);
+    EXPECT_EQ(Lines(2, false), noBlank);
+    EXPECT_EQ(m_importer.GetResultCode(), FETCH_NO_MORE_LINES);
+    EXPECT_STREQ(m_importer.GetErrorText(), "No more lines or pages to fetch");
+}
+
+TEST_F(ReadingOperationsTest, GetNextLineOptionalOutputs)
+{
+    m_importer.BeginLines();
+    char text[64];
+    bool fake = true;
+    int ms = 0, confidence = 0, absolute = 0;
+    m_importer.GetNextLine(text, 64, nullptr, 0, nullptr, 0);  // the header
+    ASSERT_EQ(m_importer.GetNextLine(text, 64, nullptr, 0, nullptr, 0, &fake, &ms, &confidence, &absolute), 24);
+    EXPECT_EQ(std::make_tuple(fake, ms, confidence, absolute), std::make_tuple(false, 36000000, -1, 0));
+    char stamp[16] = "x";
+    ASSERT_EQ(m_importer.GetNextLine(text, 64, nullptr, 0, stamp, 16, &fake, &ms), 24);
+    EXPECT_TRUE(fake);
+    EXPECT_STREQ(stamp, "");  // a carried-forward time is not shown
+    ASSERT_EQ(m_importer.GetNextLine(text, 4, nullptr, 0, nullptr, 0, nullptr, nullptr, &confidence), 24);
+    EXPECT_STREQ(text, "A. ");
+    EXPECT_EQ(confidence, 87);
+}
+
+TEST_F(ReadingOperationsTest, GetPageInfo)
+{
+    struct SCase {
+        int page, code, lines;
+        const char* number;
+    } cases[] = {{0, 0, 3, "12"}, {1, 0, 1, "13"}, {2, 8, -1, ""}, {3, 1, -1, ""}, {-1, 1, -1, ""}};
+    for (const SCase& c : cases) {
+        int lines = -1;
+        char number[8] = "";
+        EXPECT_EQ(m_importer.GetPageInfo(c.page, &lines, number, 8), c.code) << c.page;
+        EXPECT_EQ(lines, c.lines) << c.page;
+        EXPECT_STREQ(number, c.number) << c.page;
+    }
+    m_importer.GetPageInfo(2, nullptr, nullptr, 0);
+    EXPECT_STREQ(m_importer.GetErrorText(), "Internal importer error: node is NULL in GetPageInfo");
+    m_importer.GetPageInfo(3, nullptr, nullptr, 0);
+    EXPECT_STREQ(m_importer.GetErrorText(), "Page number out of range");
+}
+
+TEST_F(ReadingOperationsTest, VideosExhibitsReferencesAndPeople)
+{
+    char a[64], b[64], c[64];
+    int start = 0, duration = 0, first = 0, last = 0;
+    EXPECT_EQ(m_importer.GetNextVideo(a, 64, &start, &duration, &first, &last), FETCH_VIDEO);
+    EXPECT_EQ(std::string(a) + " " + std::to_string(start) + " " + std::to_string(duration) + " " +
+                  std::to_string(first) + " " + std::to_string(last),
+              "tape1.mpg 1000 60000 0 2");
+    EXPECT_EQ(m_importer.GetNextVideo(a, 64, nullptr, nullptr, nullptr, nullptr), FETCH_NO_MORE_VIDEOS);
+    EXPECT_STREQ(m_importer.GetErrorText(), "No more videos to fetch");
+
+    EXPECT_EQ(m_importer.GetNextExhibit(a, 64, b, 64, c, 64), FETCH_EXHIBIT);
+    EXPECT_EQ(std::string(a) + "|" + b + "|" + c, "Exh7|Exhibit 1|/x/a.pdf");
+    EXPECT_EQ(m_importer.GetNextExhibit(a, 64, b, 64, c, 64), FETCH_NO_MORE_EXHIBITS);
+
+    m_importer.BeginExhibitReferences("Exh7");
+    std::vector<std::string> references;
+    while (m_importer.GetNextExhibitReference(a, 64, b, 64) == FETCH_EXHIBIT_REFERENCE) {
+        references.push_back(std::string(a) + "@" + b);
+    }
+    EXPECT_EQ(references, (std::vector<std::string>{"Exhibit 1 shown@12", "again@13"}));
+    EXPECT_EQ(m_importer.GetResultCode(), FETCH_NO_MORE_EXHIBIT_REFERENCES);
+
+    std::vector<std::string> people;
+    for (int code; (code = m_importer.GetNextPerson(a, 64, b, 64, c, 64)) != FETCH_NO_MORE_PEOPLE;) {
+        people.push_back(std::to_string(code) + " " + a + "|" + b + "|" + c);
+    }
+    EXPECT_EQ(people, (std::vector<std::string>{"58 Wit1|Jane Roe|Sworn", "59 Exa2|Mr Smith|Direct"}));
+    EXPECT_STREQ(m_importer.GetErrorText(), "No more witnesses or examiners to fetch");
+}
+
+TEST_F(ReadingOperationsTest, AnnotationsAndIssues)
+{
+    std::vector<std::string> seen;
+    STranscriptAnnotation a;
+    while (m_importer.GetNextAnnotation(a) == FETCH_ANNOTATION) {
+        seen.push_back(std::string(a.bQuickmark ? "Q " : "A ") + std::to_string(a.iStartLine) + " " +
+                       std::to_string(a.iStartCol) + " " + std::to_string(a.iEndLine) + " " +
+                       std::to_string(a.iEndCol) + " [" + a.szIssues + "|" + a.szUser + "|" + a.szVideo + "|" +
+                       a.szComment + "]");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A 3 4 5 6 [1 |u|v|note\nmore]", "A 10 0 12 100 [|||]",
+                                              "A 0 0 0 0 [|||]", "Q 7 0 0 0 [|||]"}));
+    EXPECT_EQ(m_importer.GetResultCode(), FETCH_NO_MORE_ANNOTATIONS);
+
+    char id[8], text[32];
+    bool active = false;
+    std::vector<std::string> issues;
+    while (m_importer.GetNextIssue(id, 8, text, 32, &active) == 0) {
+        issues.push_back(std::string(id) + text + (active ? "+" : "-"));
+    }
+    EXPECT_EQ(issues, (std::vector<std::string>{"1Damages+", "2Other-"}));
+    EXPECT_STREQ(m_importer.GetErrorText(), "No more issues to fetch");
+}
+
+TEST_F(ReadingOperationsTest, DateNamesAndIdentifiers)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    EXPECT_EQ(m_importer.GetDateParts(&y, &mo, &d, &h, &mi), 0);
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi}), std::vector<int>({2003, 4, 5, 6, 7}));
+    m_importer.SetDate(2010, 1, 2, 3, 4);
+    EXPECT_EQ(m_importer.GetDate(), "2010/01/02 03:04:08");
+    m_importer.SetDate(-1, 1, 1, 1, 1);
+    EXPECT_EQ(m_importer.GetDate(), "2010/01/02 03:04:08");
+
+    m_importer.Dom().SetAttribute(m_importer.Dom().Root(), DOMNAME::Date, "1800/13/40 25:61");
+    EXPECT_EQ(m_importer.GetDateParts(&y, &mo, &d, &h, &mi), 0);
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi}), std::vector<int>({0, 12, 31, 23, 59}));
+    m_importer.Dom().SetAttribute(m_importer.Dom().Root(), DOMNAME::Date, "2003/04/05");
+    EXPECT_EQ(m_importer.GetDateParts(&y, &mo, &d, &h, &mi), 54);
+
+    EXPECT_EQ(m_importer.GetTranscriptName(), "Depo");
+    m_importer.SetTranscriptName("Renamed");
+    EXPECT_EQ(m_importer.GetTranscriptName(), "Renamed");
+    EXPECT_EQ(m_importer.GetCaseName(), "Doe v Acme");
+    m_importer.SetCasePath("/elsewhere");
+    EXPECT_EQ(m_importer.GetCasePath(), "/elsewhere");
+    EXPECT_EQ(m_importer.GetGUID(), "G");
+    EXPECT_EQ(m_importer.GetFingerprint(), "FP");
+    EXPECT_EQ(m_importer.GetDepoLineCount(), 25);
+    EXPECT_EQ(m_importer.GetRestartID(), "R1");
+    EXPECT_EQ(m_importer.GetComment(), "line one");
+}
+
+TEST_F(ReadingOperationsTest, ShowBlankLinesIsStoredInTheDom)
+{
+    EXPECT_EQ(m_importer.GetShowBlankLines(), 1);
+    m_importer.State().bHasLineNumbers = true;
+    m_importer.SetShowBlankLines(2);
+    EXPECT_EQ(m_importer.GetShowBlankLines(), 2);
+    EXPECT_EQ(m_importer.Dom().GetAttribute(m_importer.Dom().Shortcuts().pInformation, DOMNAME::HasLineNumbers),
+              "yes");
+    CImporter empty;
+    empty.SetShowBlankLines(1);
+    EXPECT_EQ(empty.GetShowBlankLines(), -1);
+}
+
+TEST_F(ReadingOperationsTest, AddAndClearExhibits)
+{
+    CImporter other;
+    importertest::LoadDom(other, kTranscript);
+    m_importer.ClearExhibits();
+    ASSERT_EQ(m_importer.AddExhibit("/x/b.pdf", {"Exhibit 2", "Two"}), 0);
+    ASSERT_EQ(other.AddExhibit("/x/c.pdf", {"Exhibit 3"}), 0);
+    char first[16], second[16], name[32], file[32];
+    m_importer.BeginExhibits();
+    ASSERT_EQ(m_importer.GetNextExhibit(first, 16, name, 32, file, 32), FETCH_EXHIBIT);
+    EXPECT_EQ(std::string(name) + "|" + file, "Exhibit 2|/x/b.pdf");
+    EXPECT_EQ(m_importer.GetNextExhibit(first, 16, name, 32, file, 32), FETCH_NO_MORE_EXHIBITS);
+    ASSERT_EQ(other.GetNextExhibit(second, 16, name, 32, file, 32), FETCH_EXHIBIT);  // Exh7 from the fixture
+    ASSERT_EQ(other.GetNextExhibit(second, 16, name, 32, file, 32), FETCH_EXHIBIT);
+    EXPECT_NE(std::string(first), std::string(second));
+    EXPECT_EQ(std::string(first).rfind("Exh", 0), 0u);
+
+    EXPECT_EQ(m_importer.AddExhibit("/x/d.pdf", {}), 8);
+    EXPECT_STREQ(m_importer.GetErrorText(), "No exhibit names passed specified");
+    CImporter empty;
+    EXPECT_EQ(empty.AddExhibit("/x/d.pdf", {"Exhibit 4"}), 8);
+    EXPECT_STREQ(empty.GetErrorText(), "Failed to find Exhibits section");
+}
+
+}  // namespace
