@@ -131,11 +131,8 @@ bool CKapArchive::Create(const std::string& directory, const std::string& zipPat
     return true;
 }
 
-int CKapArchive::Extract(const std::string& path, std::uint64_t offset, const std::string& targetDirectory)
+zip_t* CKapArchive::Open(const std::string& path, std::uint64_t offset)
 {
-    m_szError.clear();
-    m_bCancelled = false;
-    m_skipped.clear();
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_file_create(path.c_str(), offset, -1, &error);
@@ -144,12 +141,69 @@ int CKapArchive::Extract(const std::string& path, std::uint64_t offset, const st
         if (source)
             zip_source_free(source);
         Fail("Cannot open the archive in '" + path + "': " + zip_error_strerror(&error));
-        zip_error_fini(&error);
-        return -1;
+    } else {
+        zip_set_default_password(opened, m_szPassword.c_str());
     }
     zip_error_fini(&error);
-    ArchivePtr archive(opened, &zip_discard);
-    zip_set_default_password(archive.get(), m_szPassword.c_str());
+    return opened;
+}
+
+bool CKapArchive::List(const std::string& path, std::uint64_t offset, std::vector<SKapMember>& members)
+{
+    m_szError.clear();
+    members.clear();
+    ArchivePtr archive(Open(path, offset), &zip_discard);
+    if (!archive)
+        return false;
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count && i < kMaxEntries; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) != 0)
+            return Fail("Cannot read entry");
+        members.push_back({stat.name ? stat.name : "", stat.size, stat.comp_size});
+    }
+    return true;
+}
+
+bool CKapArchive::ReadEntry(const std::string& path, std::uint64_t offset, const std::string& name,
+                            std::uint64_t maxBytes, const std::function<void(const char*, std::size_t)>& sink)
+{
+    m_szError.clear();
+    ArchivePtr archive(Open(path, offset), &zip_discard);
+    if (!archive)
+        return false;
+    zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_ENC_RAW);
+    zip_stat_t stat;
+    if (index < 0 || zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0)
+        return Fail("The archive has no entry '" + name + "'");
+    if (stat.size > maxBytes)
+        return Fail("The entry '" + name + "' is too large");
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(
+        zip_fopen_index(archive.get(), zip_uint64_t(index), 0), &zip_fclose);
+    if (!entry)
+        return Fail("Cannot open entry '" + name + "': " + zip_strerror(archive.get()));
+    std::vector<char> buffer(1 << 16);
+    std::uint64_t total = 0;
+    zip_int64_t got;
+    while ((got = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0) {
+        total += std::uint64_t(got);
+        if (total > stat.size)
+            return Fail("The entry '" + name + "' holds more than it declares");
+        sink(buffer.data(), std::size_t(got));
+    }
+    if (got < 0 || total != stat.size)
+        return Fail("Cannot read entry '" + name + "': " + zip_file_strerror(entry.get()));
+    return true;
+}
+
+int CKapArchive::Extract(const std::string& path, std::uint64_t offset, const std::string& targetDirectory)
+{
+    m_szError.clear();
+    m_bCancelled = false;
+    m_skipped.clear();
+    ArchivePtr archive(Open(path, offset), &zip_discard);
+    if (!archive)
+        return -1;
 
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0 || count > kMaxEntries)

@@ -7,6 +7,13 @@
 
 // The zip archive inside a package, on libzip: entries stored under bare names, every one encrypted with
 // traditional PKWARE encryption, which Info-ZIP and the desktop program read.
+// One entry as the archive declares it.
+struct SKapMember {
+    std::string szName;  // as stored
+    std::uint64_t iSize = 0;
+    std::uint64_t iCompressedSize = 0;
+};
+
 class CKapArchive {
 public:
     // Bounds a package must keep to be extracted: an archive that declares more is refused as unsafe.
@@ -31,12 +38,20 @@ public:
     // Returns the number of files written, or -1 (see GetErrorText and WasCancelled).
     int Extract(const std::string& path, std::uint64_t offset, const std::string& targetDirectory);
 
+    // The entries of the archive that starts `offset` bytes into `path`; false when it cannot be read.
+    bool List(const std::string& path, std::uint64_t offset, std::vector<SKapMember>& members);
+    // Feeds the content of the entry with that stored name to the sink, at most maxBytes of it; false when
+    // the entry is missing, larger than maxBytes or damaged.
+    bool ReadEntry(const std::string& path, std::uint64_t offset, const std::string& name,
+                   std::uint64_t maxBytes, const std::function<void(const char*, std::size_t)>& sink);
+
     const std::string& GetErrorText() const { return m_szError; }
     // Entries left out of the last extraction (folders, links, names without a file name), by raw name.
     const std::vector<std::string>& GetSkippedEntries() const { return m_skipped; }
     bool WasCancelled() const { return m_bCancelled; }
 
 private:
+    struct zip* Open(const std::string& path, std::uint64_t offset);
     bool AskCancel();
     bool Fail(const std::string& text);
 

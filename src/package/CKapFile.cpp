@@ -7,6 +7,7 @@
 #include "control/ILogger.h"
 #include "control/TempFolders.h"
 #include "exhibits/CExhibitListIntf.h"
+#include "formats/CDotVid.h"
 #include "formats/CPtf.h"
 #include "importer/CProgressDlgIntf.h"
 #include "importer/ITranscriptImporter.h"
@@ -473,6 +474,7 @@ bool CKapFile::ConvertSanctionTranscript()
     Log("The transcript was written successfully.");
     Log("PTF file written successfully");
     Log(".vid path is %s", (base + ".vid").c_str());
+    CDotVid(m_pLogger).WriteFromImporter(base + ".vid", *importer);
     m_szTranscriptPath = ptfPath;
     return true;
 }

@@ -1,8 +1,7 @@
 #include "package/CUtils.h"
 
 #include "package/CBlowfish.h"
-
-#include <openssl/evp.h>
+#include "package/CSha1.h"
 
 #include <algorithm>
 #include <array>
@@ -93,21 +92,14 @@ bool CUtils::FingerprintFile(const std::string& path, std::string& fingerprint)
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
         return false;
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha1(), nullptr) != 1)
-        return false;
+    CSha1 sha1;
     std::array<unsigned char, 65536> chunk;
     std::size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
-        EVP_DigestUpdate(context.get(), chunk.data(), got);
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) sha1.Update(chunk.data(), got);
     if (std::ferror(file.get()))
         return false;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
-        return false;
-    fingerprint.assign(reinterpret_cast<const char*>(digest), length);
-    return true;
+    fingerprint = sha1.Final();
+    return !fingerprint.empty();
 }
 
 std::string CUtils::EncodeBase32(const std::string& bytes)

@@ -1,0 +1,124 @@
+#include "CTerminalProgress.h"
+#include "Command.h"
+
+#include "importer/CImporter.h"
+#include "package/KapInspection.h"
+#include "workspace/CHeadlessApp.h"
+#include "workspace/CHeadlessWorkspace.h"
+#include "workspace/WorkspaceReport.h"
+
+#include <cstdio>
+
+namespace {
+
+// "YYYY/MM/DD HH:MM" into its five numbers; false when the text is not such a date.
+bool ParseTranscriptDate(const std::string& text, int (&parts)[5])
+{
+    char tail = 0;
+    return std::sscanf(text.c_str(), "%4d/%2d/%2d %2d:%2d%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                       &parts[4], &tail) == 5 &&
+           parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 && parts[2] <= 31 && parts[3] >= 0 &&
+           parts[3] < 24 && parts[4] >= 0 && parts[4] < 60;
+}
+
+void PrintPackage(const std::string& path)
+{
+    SKapInspection inspection;
+    std::string error;
+    if (!InspectKapFile(path, inspection, error)) {
+        std::fprintf(stderr, "kapmaker create: cannot read back '%s': %s\n", path.c_str(), error.c_str());
+        return;
+    }
+    std::printf("Package: %s\nMembers written:\n", path.c_str());
+    for (const SKapMember& member : inspection.members)
+        std::printf("  %-32s %12llu bytes\n", member.szName.c_str(),
+                    static_cast<unsigned long long>(member.iSize));
+    std::printf("Fingerprint: %s\n", inspection.szCommentsFingerprint.c_str());
+}
+
+class CCreateCommand : public Command {
+public:
+    const char* Name() const override { return "create"; }
+    const char* Summary() const override
+    {
+        return "Import a transcript, add exhibit files, match their names and write a package (.kap)";
+    }
+
+    void Configure(CLI::App& sub) override
+    {
+        sub.add_option("TRANSCRIPT", m_szTranscript, "Transcript file to import")->required();
+        sub.add_option(
+            "--exhibit", m_exhibits,
+            "An exhibit file, optionally with its names: PATH[=PRIMARY[|ALTERNATE...]] (repeatable)");
+        sub.add_option("-o,--output", m_szOutput, "The package to write")->required();
+        sub.add_option("--name", m_szName, "Transcript name to store in the package");
+        sub.add_option("--date", m_szDate, "Transcript date to store: \"YYYY/MM/DD HH:MM\"");
+    }
+
+    int Run(const SGlobalOptions& global) override
+    {
+        std::vector<SExhibitArgument> arguments;
+        for (const std::string& text : m_exhibits) {
+            SExhibitArgument argument;
+            std::string error;
+            if (!ParseExhibitArgument(text, argument, error))
+                return Fail(error);
+            arguments.push_back(argument);
+        }
+        int date[5] = {};
+        if (!m_szDate.empty() && !ParseTranscriptDate(m_szDate, date))
+            return Fail("the date '" + m_szDate + "' is not of the form YYYY/MM/DD HH:MM");
+
+        CHeadlessApp app(global.bAssumeYes, false);
+        CTerminalProgress progress(!global.bQuiet);
+        CHeadlessWorkspace workspace(&app, &progress);
+        CTerminalProgress::InstallInterruptCancel();
+        int result = Create(workspace, arguments, date);
+        CTerminalProgress::RestoreInterrupt();
+        progress.Finish();
+        return result;
+    }
+
+private:
+    int Create(CHeadlessWorkspace& workspace, const std::vector<SExhibitArgument>& arguments,
+               const int (&date)[5])
+    {
+        if (!workspace.ImportTranscript(m_szTranscript))
+            return 1;
+        std::vector<std::string> notices;
+        std::string error;
+        if (!workspace.AddExhibits(arguments, notices, error))
+            return Fail(error);
+        for (const std::string& notice : notices)
+            std::fprintf(stderr, "kapmaker create: %s\n", notice.c_str());
+        workspace.MatchExhibits();
+        CImporter& importer = *workspace.Importer();
+        if (!m_szName.empty())
+            importer.SetTranscriptName(m_szName.c_str());
+        if (!m_szDate.empty())
+            importer.SetDate(date[0], date[1], date[2], date[3], date[4]);
+        std::printf("%s%s", DescribeTranscript(importer, workspace.GetTranscriptPath()).c_str(),
+                    DescribeExhibits(workspace.Exhibits()).c_str());
+        SCreateKapResult created = workspace.CreateKap(m_szOutput);
+        if (!created.szErrorText.empty())
+            return created.szErrorText == "User cancelled KAP creation process" ? 130 : 1;
+        PrintPackage(created.szCreatedPath);
+        return 0;
+    }
+
+    int Fail(const std::string& reason) const
+    {
+        std::fprintf(stderr, "kapmaker create: %s\n", reason.c_str());
+        return 2;
+    }
+
+    std::string m_szTranscript;
+    std::vector<std::string> m_exhibits;
+    std::string m_szOutput;
+    std::string m_szName;
+    std::string m_szDate;
+};
+
+}  // namespace
+
+KAP_REGISTER_COMMAND(CCreateCommand);

@@ -1,0 +1,154 @@
+#include "workspace/ExtractKap.h"
+
+#include "control/CFileUtils.h"
+#include "control/IEXEApp.h"
+#include "control/ILogger.h"
+#include "importer/CProgressDlgIntf.h"
+#include "package/CCommentsFile.h"
+#include "package/CKapFile.h"
+#include "workspace/CreateKapWorker.h"
+#include "workspace/WorkspaceLog.h"
+
+#include <fstream>
+
+namespace {
+
+constexpr int kUnpackTempDir = 1;
+
+bool IsReadableFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return bool(in);
+}
+
+class CExtractKapRun {
+public:
+    explicit CExtractKapRun(const SExtractKapRequest& request)
+        : m_request(request),
+          m_pLogger(request.pServices ? request.pServices->GetLogger() : nullptr),
+          m_pFiles(request.pServices ? request.pServices->GetFileUtils() : nullptr)
+    {
+    }
+
+    SExtractKapResult Run()
+    {
+        m_result.bFailed = !Unpack() || !CheckMembers() || !ImportMembers();
+        if (!m_result.bFailed)
+            RestoreExhibits();
+        if (m_result.bFailed) {
+            WorkspaceLog(m_pLogger, "Cleaning up after extract KAP failed or was cancelled");
+            if (m_pFiles && !m_result.szDirectory.empty())
+                m_pFiles->DeleteTempDirAndContents(m_result.szDirectory);
+        }
+        if (m_request.pProgress)
+            m_request.pProgress->HideProgress();
+        return m_result;
+    }
+
+private:
+    std::string Member(const char* name) const { return m_result.szDirectory + "/" + name; }
+
+    bool Unpack()
+    {
+        m_result.szDirectory = m_request.szTargetDirectory;
+        if (m_result.szDirectory.empty() && m_pFiles)
+            m_result.szDirectory = m_pFiles->GetTempDir(kWorkspaceTempPrefix, true, kUnpackTempDir);
+        if (m_result.szDirectory.empty()) {
+            WorkspaceLog(m_pLogger, "Failed to reserve space on the hard disk");
+            WorkspaceAlert(m_pLogger, "Cannot edit KAP - unable to allocate a temporary directory");
+        }
+        if (m_request.clearWorkspace)
+            m_request.clearWorkspace();
+        if (m_result.szDirectory.empty())
+            return false;
+        WorkspaceLog(m_pLogger, "We are going to unpack the KAP into %s", m_result.szDirectory.c_str());
+        CKapFile package(m_request.pServices);
+        package.SetPackagePath(m_request.szPackagePath);
+        package.SetTargetDirectory(m_result.szDirectory);
+        package.SetProgress(m_request.pProgress);
+        m_result.iExtracted = package.Extract();
+        if (m_result.iExtracted <= 0) {
+            WorkspaceLog(m_pLogger, "We failed to extract any files from the KAP!");
+            return false;
+        }
+        WorkspaceLog(m_pLogger, "Extracted %d files from the KAP", m_result.iExtracted);
+        return true;
+    }
+
+    bool CheckMembers()
+    {
+        m_bHasExh = IsReadableFile(Member("transcript.exh"));
+        if (m_bHasExh)
+            WorkspaceLog(m_pLogger, "Found .exh in the KAP");
+        m_bHasEex = IsReadableFile(Member("transcript.eex"));
+        if (m_bHasEex)
+            WorkspaceLog(m_pLogger, "Found .eex in the KAP");
+        bool allowsOld = m_request.pServices && m_request.pServices->AllowsOldPackages();
+        if (!allowsOld && !m_bHasEex) {
+            WorkspaceLog(m_pLogger, "This version of KAPMaker is not allowed to open version 9.0 KAPs");
+            WorkspaceAlert(
+                m_pLogger,
+                "Cannot open the following file:\n\n%s\n\nThis KAP file is in an incompatible format.",
+                m_request.szPackagePath.c_str());
+            return false;
+        }
+        for (const char* name : {"transcript.txt", "transcript.ptf"})
+            if (IsReadableFile(Member(name)))
+                m_result.szTranscriptPath = Member(name);
+        if (m_result.szTranscriptPath.empty()) {
+            WorkspaceLog(m_pLogger, "KAP doesn't contain a .txt or .ptf file!");
+            return false;
+        }
+        WorkspaceLog(m_pLogger, "KAP contains transcript %s", m_result.szTranscriptPath.c_str());
+        return true;
+    }
+
+    bool ImportMembers()
+    {
+        std::string dom = Member("transcript.xml");
+        if (IsReadableFile(dom)) {
+            WorkspaceLog(m_pLogger, "We are importing DOM file '%s'", dom.c_str());
+            m_result.szImportedPath = dom;
+        } else {
+            WorkspaceLog(m_pLogger, "No DOM in KAP so we are importing file '%s'",
+                         m_result.szTranscriptPath.c_str());
+            m_result.szImportedPath = m_result.szTranscriptPath;
+        }
+        if (!m_request.importTranscript || !m_request.importTranscript(m_result.szImportedPath)) {
+            WorkspaceLog(m_pLogger,
+                         "We failed to import the transcript so we are cancelling the Extract KAP process");
+            return false;
+        }
+        std::string vid = Member("transcript.vid");
+        m_result.szVideoPath = IsReadableFile(vid) ? vid : std::string();
+        return true;
+    }
+
+    void RestoreExhibits()
+    {
+        if (m_request.pProgress) {
+            m_request.pProgress->SetPercent(10);
+            m_request.pProgress->SetStatusText("Parsing EXH file");
+        }
+        if ((m_bHasExh || m_bHasEex) && m_request.readExhibitIndex)
+            m_request.readExhibitIndex(Member("transcript.exh"));
+        CCommentsFile comments(m_pLogger);
+        comments.SetDirectory(m_result.szDirectory);
+        if (IsReadableFile(Member("comments.txt")))
+            comments.Read();
+    }
+
+    const SExtractKapRequest& m_request;
+    ILogger* m_pLogger;
+    CFileUtils* m_pFiles;
+    SExtractKapResult m_result;
+    bool m_bHasExh = false;
+    bool m_bHasEex = false;
+};
+
+}  // namespace
+
+SExtractKapResult ExtractKap(const SExtractKapRequest& request)
+{
+    return CExtractKapRun(request).Run();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class IEXEApp;
+class CProgressDlgIntf;
+
+// What the open thread works on. The window's own parts of the flow come in as functions: clearing the
+// workspace, importing a transcript (the import flow's body; true on success) and restoring the exhibits
+// from the index (ReadExhibitIndex with the window's list and tree).
+struct SExtractKapRequest {
+    IEXEApp* pServices = nullptr;
+    CProgressDlgIntf* pProgress = nullptr;
+    std::string szPackagePath;
+    std::string szTargetDirectory;  // empty: working directory 1, emptied first
+    std::function<void()> clearWorkspace;
+    std::function<bool(const std::string&)> importTranscript;
+    std::function<int(const std::string&)> readExhibitIndex;
+};
+
+struct SExtractKapResult {
+    bool bFailed = true;
+    int iExtracted = 0;
+    std::string szDirectory;       // where the package was unpacked (deleted again after a failure)
+    std::string szTranscriptPath;  // the .txt or .ptf member: the loaded transcript path
+    std::string szVideoPath;       // the .vid member, empty when there is none
+    std::string szImportedPath;    // what was imported: the stored DOM by preference
+};
+
+// The open thread's body: unpacks the package, imports its transcript (the stored DOM by preference) and
+// restores its exhibits. Packages without an EEX member are refused unless the application allows old ones.
+SExtractKapResult ExtractKap(const SExtractKapRequest& request);

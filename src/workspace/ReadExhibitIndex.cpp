@@ -1,0 +1,31 @@
+#include "workspace/ReadExhibitIndex.h"
+
+#include "exhibits/CExhibitListIntf.h"
+#include "package/CExhFile.h"
+#include "workspace/WorkspaceLog.h"
+
+#include <filesystem>
+
+int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::string& exhPath,
+                     const std::function<void(CExhibit&)>& onAdded)
+{
+    if (exhibits == nullptr) {
+        WorkspaceLog(logger, "Need to create CExhibitList before reading exh file");
+        return -1;
+    }
+    std::string directory = std::filesystem::path(exhPath).parent_path().string();
+    CExhFile reader(logger);
+    SExhIndex index;
+    int result = reader.Read(directory + "/transcript.eex", true, index);
+    if (result == -1) {
+        WorkspaceLog(logger, "Encrypted EEX not found in KAP - trying for un-encrypted EXH file instead");
+        result = reader.Read(exhPath, false, index);
+    }
+    for (const SExhDocument& document : index.documents) {
+        CExhibit* added =
+            exhibits->AddExhibit(directory, document.szPackageName, document.names, document.szAlias, false);
+        if (added && onAdded)
+            onAdded(*added);
+    }
+    return result;
+}
