@@ -1,7 +1,9 @@
 #include "formats/CImporterTextReader.h"
 
 #include "formats/CImporterTextReaderFake.h"
+#include "importer/CImporter.h"
 #include "package/RecordingLogger.h"
+#include "support/TestSupport.h"
 #include "transcript/CVideoCollection.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,69 @@ TEST(CImporterTextReader, VideosArePlacedOnTheFirstLineReachingTheirStart)
     EXPECT_TRUE(log.HasLine("CImporterTextReader: Video c.mpg starts at (or near) line 3"));
     EXPECT_TRUE(log.HasLine("CImporterTextReader: Got a video that starts at 9000ms"));
     EXPECT_TRUE(log.HasLine("CImporterTextReader: Writing video length-in-lines = 4 (nLines = 7)"));
+}
+
+// The bundled samples imported for real: the reader must agree with the importer's own counts, and the video
+// statistics must count each non-empty line once, in pages that add up.
+TEST(CImporterTextReader, ReadsImportedSamplesConsistently)
+{
+    const char* samples[] = {"Deposition of Jane Roe.txt",
+                             "Deposition of John Roe (timestamps).txt",
+                             "Deposition of Mary Major (blank-line pages).txt",
+                             "Deposition of Richard Miles (roman front matter).txt",
+                             "Hearing of Alex Poe.pts",
+                             "NSW hearing.txt"};
+    for (const char* sample : samples) {
+        SCOPED_TRACE(sample);
+        CImporter importer;
+        ASSERT_EQ(importer.Import(kaptest::SamplePath(sample).c_str(), "", "", "", nullptr, nullptr), 0)
+            << importer.GetErrorText();
+        CImporterTextReader reader(&importer, nullptr);
+
+        ASSERT_TRUE(reader.Restart(0));
+        int counts[4] = {};
+        int lastAbsolute = -1;
+        SItem item{};
+        while (reader.ReadNextItem(item.kind, item.text, item.name, item.absolute)) {
+            ASSERT_GE(item.kind, ITEM_LINE);
+            ASSERT_LE(item.kind, ITEM_FOOTER);
+            ++counts[item.kind];
+            if (item.kind == ITEM_LINE && item.absolute >= 0) {
+                EXPECT_GT(item.absolute, lastAbsolute);
+                lastAbsolute = item.absolute;
+            }
+        }
+        EXPECT_GT(counts[ITEM_LINE], 0);
+        EXPECT_EQ(reader.GetTranscriptLineCount(), importer.GetLineCount());
+        EXPECT_EQ(counts[ITEM_PAGE_BREAK], importer.GetPageCount());
+
+        ASSERT_TRUE(reader.Restart(2));
+        int nonEmptyLines = 0;
+        std::string text;
+        while (reader.ReadNextLine(text)) {
+            ++nonEmptyLines;
+        }
+        std::vector<SPageStat> pages;
+        std::vector<SLineStat> lines;
+        CVideoCollection videos(nullptr);
+        ASSERT_TRUE(reader.ReadVideoStatistics(pages, lines, videos));
+        EXPECT_EQ(static_cast<int>(lines.size()), nonEmptyLines);
+        int linesInPages = 0;
+        for (const SPageStat& page : pages) {
+            EXPECT_GT(page.iLines, 0);
+            linesInPages += page.iLines;
+        }
+        EXPECT_EQ(linesInPages, nonEmptyLines);
+        EXPECT_LE(static_cast<int>(pages.size()), importer.GetPageCount());
+        if (std::string(sample).find("timestamps") != std::string::npos) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0].iMs, (9 * 3600 + 32 * 60) * 1000);  // 09:32:00
+            EXPECT_EQ(lines[0].szName, "1");
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                EXPECT_GE(lines[i].iMs, lines[i - 1].iMs) << "line " << i;
+            }
+        }
+    }
 }
 
 }  // namespace
