@@ -1,3 +1,4 @@
+#include "CliApp.h"
 #include "Command.h"
 
 #include "Version.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
 
     SGlobalOptions global;
-    app.add_flag("--yes", global.bAssumeYes, "Answer every yes/no question with yes (default: no)");
+    CLI::Option* yes = app.add_flag("--yes", global.bAssumeYes, "Answer every yes/no question with yes (default: no)");
+    bool assumeNo = false;
+    app.add_flag("--no", assumeNo, "Answer every yes/no question with no (the default)")->excludes(yes);
     app.add_flag("-q,--quiet", global.bQuiet, "Print no progress bar");
 
     std::vector<std::unique_ptr<Command>> commands;
@@ -35,6 +38,7 @@ int main(int argc, char** argv)
         return app.exit(error);
     }
 
+    CCliApp services(global);
     for (auto& command : commands) {
         if (app.got_subcommand(command->Name())) {
             try {

@@ -116,15 +116,20 @@ bool CImportSettings::Save(CRegistry& registry) const
 {
     bool saved = true;
     for (const SOption& option : Options()) {
-        if (auto text = std::get_if<std::string CImportSettings::*>(&option.member)) {
-            saved = registry.WriteString(option.szName, (this->**text).c_str()) && saved;
-        } else if (auto flag = std::get_if<bool CImportSettings::*>(&option.member)) {
-            saved = registry.WriteDword(option.szName, this->**flag ? 1 : 0) && saved;
-        } else {
-            saved = registry.WriteDword(option.szName, this->*std::get<int CImportSettings::*>(option.member)) && saved;
-        }
+        saved = SaveOne(registry, option) && saved;
     }
     return saved;
+}
+
+bool CImportSettings::SaveOne(CRegistry& registry, const SOption& option) const
+{
+    if (auto text = std::get_if<std::string CImportSettings::*>(&option.member)) {
+        return registry.WriteString(option.szName, (this->**text).c_str());
+    }
+    if (auto flag = std::get_if<bool CImportSettings::*>(&option.member)) {
+        return registry.WriteDword(option.szName, this->**flag ? 1 : 0);
+    }
+    return registry.WriteDword(option.szName, this->*std::get<int CImportSettings::*>(option.member));
 }
 
 std::string CImportSettings::Get(const SOption& option) const

@@ -42,6 +42,7 @@ public:
     // Reads every value; one that is missing or out of its range keeps its default.
     void Load(CRegistry& registry);
     bool Save(CRegistry& registry) const;  // false when any value could not be written
+    bool SaveOne(CRegistry& registry, const SOption& option) const;
     void ApplyTo(ITranscriptImporter& importer) const;
 
     // A value as text ("1"/"0" for flags), and set from text; false with the reason when the text is not

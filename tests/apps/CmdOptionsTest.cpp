@@ -1,0 +1,144 @@
+#include "support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+using kaptest::ReadFile;
+using testing::HasSubstr;
+
+namespace {
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs kapmaker with its settings and TEMP in a folder of the test.
+class OptionsCommandTest : public testing::Test {
+protected:
+    struct SRun {
+        int iExit = -1;
+        std::string szOut;
+        std::string szErr;
+    };
+
+    std::string Environment() const
+    {
+        return "KAPMAKER_REGISTRY_DIR=" + Quoted(m_dir / "hives") + " TEMP=" + Quoted(m_dir.Path()) + " TMP=" +
+               Quoted(m_dir.Path()) + " ";
+    }
+    std::string CommandLine(const std::vector<std::string>& arguments) const
+    {
+        std::string line = Environment() + Quoted(KAPMAKER_EXE);
+        for (const std::string& argument : arguments) {
+            line += " " + Quoted(argument);
+        }
+        return line;
+    }
+    SRun Run(const std::vector<std::string>& arguments) const
+    {
+        std::string command =
+            CommandLine(arguments) + " >" + Quoted(m_dir / "out") + " 2>" + Quoted(m_dir / "err");
+        int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(m_dir / "out"), ReadFile(m_dir / "err")};
+    }
+    std::vector<std::string> ShownOptions() const
+    {
+        SRun shown = Run({"options"});
+        EXPECT_EQ(shown.iExit, 0) << shown.szErr;
+        std::vector<std::string> lines;
+        std::istringstream in(shown.szOut);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    kaptest::TempDir m_dir;
+};
+
+const std::vector<std::string> DEFAULTS = {
+    "NumberPagesAutomatically=1", "NumberPagesFrom=1",      "StripBlankLines=1",  "ShowThisDialogWhenImporting=0",
+    "LookHarderForPageNumbers=0", "BreakPagesMethod=0",     "BreakPagesEvery=25", "BreakPagesAfter=1",
+    "BreakPagesAfterPattern=",    "BreakPagesBefore=1",     "BreakPagesBeforePattern=", "LimitHeaders=0",
+    "MaxHeaders=10",              "LimitFooters=0",         "MaxFooters=10"};
+
+TEST_F(OptionsCommandTest, ShowsTheDefaultsOfANewUser)
+{
+    EXPECT_EQ(ShownOptions(), DEFAULTS);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "hives/HKCU.reg"));
+}
+
+TEST_F(OptionsCommandTest, EveryOptionRoundTrips)
+{
+    const std::vector<std::string> changed = {
+        "NumberPagesAutomatically=0", "NumberPagesFrom=-99",  "StripBlankLines=0", "ShowThisDialogWhenImporting=1",
+        "LookHarderForPageNumbers=1", "BreakPagesMethod=2",   "BreakPagesEvery=200", "BreakPagesAfter=10",
+        "BreakPagesAfterPattern= Page = 'x' \\ \"y\" ", "BreakPagesBefore=3",
+        "BreakPagesBeforePattern=caf\xE9", "LimitHeaders=1", "MaxHeaders=0", "LimitFooters=1", "MaxFooters=7"};
+    std::vector<std::string> arguments = {"options"};
+    for (const std::string& assignment : changed) {
+        arguments.insert(arguments.end(), {"--set", assignment});
+    }
+    SRun set = Run(arguments);
+    ASSERT_EQ(set.iExit, 0) << set.szErr;
+    EXPECT_EQ(ShownOptions(), changed);
+
+    ASSERT_EQ(Run({"options", "--reset"}).iExit, 0);
+    EXPECT_EQ(ShownOptions(), DEFAULTS);
+}
+
+TEST_F(OptionsCommandTest, BadValuesChangeNothing)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"options", "--set", "BreakPagesMethod=4"},
+          {"options", "--set", "MaxHeaders=1", "--set", "NoSuchOption=1"},
+          {"options", "--set", "LimitHeaders"}}) {
+        SRun run = Run(arguments);
+        EXPECT_EQ(run.iExit, 2) << arguments.back();
+        EXPECT_THAT(run.szErr, HasSubstr("kapmaker options: ")) << arguments.back();
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "hives/HKCU.reg"));
+    EXPECT_EQ(Run({"options", "--set", "BreakPagesMethod=4"}).szErr,
+              "kapmaker options: BreakPagesMethod is a number from 0 to 3, not '4'\n");
+}
+
+TEST_F(OptionsCommandTest, ConcurrentProcessesKeepBothValues)
+{
+    for (int round = 0; round < 10; ++round) {
+        std::string every = "BreakPagesEvery=" + std::to_string(100 + round);
+        std::string from = "NumberPagesFrom=" + std::to_string(round);
+        std::string both = "(" + CommandLine({"options", "--set", every}) + " & " +
+                           CommandLine({"options", "--set", from}) + " & wait)";
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        std::vector<std::string> shown = ShownOptions();
+        EXPECT_THAT(shown, testing::Contains(every)) << round;
+        EXPECT_THAT(shown, testing::Contains(from)) << round;
+    }
+}
+
+TEST_F(OptionsCommandTest, WritesTheRunLogWhenLoggingIsOn)
+{
+    std::filesystem::create_directories(m_dir / "hives");
+    kaptest::WriteFile(m_dir / "hives/HKCU.reg",
+                       "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Verbatix\\ActiveKAPMaker\\Settings]\n"
+                       "\"LoggingOn\"=\"0\"\n");
+    ASSERT_EQ(Run({"options"}).iExit, 0);
+    std::string log = ReadFile(m_dir / "ActiveKAPMaker.log");
+    EXPECT_THAT(log, HasSubstr("*** Logging ON ***"));
+    EXPECT_THAT(log, HasSubstr("CActiveKapM CActiveKapMakerApp::InitInstance() has completed"));
+    EXPECT_THAT(log, testing::EndsWith("*** Logging OFF ***\n"));
+}
+
+}  // namespace
