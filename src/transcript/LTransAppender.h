@@ -22,6 +22,24 @@ public:
     int AppendPageBreak(const char* label);
     void AppendItem(int kind, const std::string& text, const std::string& name);  // any other kind is ignored
 
+    // Opens the first page and appends every item a transcript reader returns (any type with
+    // ReadNextItem(kind, text, name, absoluteLine)) from where its walk stands. Returns the number of items.
+    template <typename Reader>
+    int AppendTranscript(Reader& reader)
+    {
+        AppendPageBreak("");
+        int items = 0;
+        int kind = 0;
+        int absoluteLine = 0;
+        std::string text;
+        std::string name;
+        while (reader.ReadNextItem(kind, text, name, absoluteLine)) {
+            AppendItem(kind, text, name);
+            ++items;
+        }
+        return items;
+    }
+
     const std::vector<int>& ImporterToPane() const { return m_importerToPane; }
     // For a header or footer line, the ordinal the next body line gets.
     const std::vector<int>& PaneToImporter() const { return m_paneToImporter; }

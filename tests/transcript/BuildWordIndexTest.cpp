@@ -1,10 +1,15 @@
 #include "transcript/BuildWordIndex.h"
 
+#include "formats/CImporterTextReader.h"
+#include "importer/CImporter.h"
+#include "support/TestSupport.h"
 #include "transcript/LStopWordTable.h"
 #include "transcript/LTrans.h"
+#include "transcript/LTransAppender.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,41 @@ TEST(BuildWordIndex, TranscriptWithoutPagesIndexesNothing)
     LTrans trans;
     trans.GetText().AppendLine("1", "orphan words");
     EXPECT_EQ(BuildWordIndex(trans), 0);
+}
+
+// A real import loaded as the pane loads it: every occurrence must point at its word in the store's text, on
+// a body line, and no stop word may be indexed.
+TEST(BuildWordIndex, OccurrencesOfAnImportedSamplePointAtTheirWords)
+{
+    CImporter importer;
+    ASSERT_EQ(importer.Import(kaptest::SamplePath("Deposition of Jane Roe.txt").c_str(), "", "", "", nullptr,
+                              nullptr),
+              0);
+    CImporterTextReader reader(&importer, nullptr);
+    reader.Restart(1);
+    LTrans trans;
+    LTransAppender(trans.GetText()).AppendTranscript(reader);
+    const LTransText& text = trans.GetText();
+    int total = BuildWordIndex(trans, nullptr, &LStopWordTable::Default());
+    ASSERT_GT(total, 1000);
+
+    int counted = 0;
+    for (int first = 1; first < LWordIndex::kBuckets; ++first) {
+        for (const WordEntry* entry = trans.GetWordIndex().Entries(first); entry; entry = entry->m_pNext) {
+            ASSERT_FALSE(LStopWordTable::Default().Contains(entry->m_szText)) << entry->m_szText;
+            for (const WordOccurrence* o = entry->m_pFirst; o != nullptr; o = o->m_pNext, ++counted) {
+                ASSERT_EQ(text.GetLineFlags(o->m_iLine) & lfHeaderFooter, 0);
+                std::string found =
+                    std::string(text.LineTextPointer(o->m_iLine)).substr(o->m_iColumn, o->m_iLength);
+                for (char& c : found) {
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+                ASSERT_EQ(found, entry->m_szText) << "line " << o->m_iLine << " column " << o->m_iColumn;
+            }
+        }
+    }
+    EXPECT_EQ(counted, total);
+    EXPECT_NE(trans.GetWordIndex().Find("exhibit"), nullptr);
 }
 
 TEST(LStopWordTable, DefaultListHoldsTheLettersAndFunctionWords)
