@@ -1,0 +1,341 @@
+#include "CTerminalProgress.h"
+#include "Command.h"
+
+#include "control/CImportSettings.h"
+#include "control/CRegistry.h"
+#include "control/IEXEApp.h"
+#include "exhibits/CExhibitList.h"
+#include "exhibits/CExhibitMatcher.h"
+#include "exhibits/ExhibitText.h"
+#include "formats/CImporterTextReader.h"
+#include "formats/TextConversion.h"
+#include "importer/CImporter.h"
+#include "workspace/ExhibitArguments.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using exhibit_text::FixedText;
+
+namespace {
+
+constexpr int kTypePtf = 0;
+constexpr int kTypeVerbatixXml = 3;
+constexpr int kTypeKeepsBlankLines = 5;
+constexpr int kTypePtx = 13;
+constexpr int kTypePtxExecutable = 14;
+constexpr int kImportCancelled = 38;
+constexpr int kMaxLineLength = 130;
+
+ILogger* RunLog()
+{
+    IEXEApp* app = GetExeApp();
+    return app ? app->GetLogger() : nullptr;
+}
+
+// Windows-1252 text as UTF-8 for the terminal and for JSON.
+std::string Cp1252ToUtf8(const std::string& text)
+{
+    static const std::array<char32_t, 256> codePoints = [] {
+        std::array<char32_t, 256> table{};
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            unsigned char byte = CodePointToCp1252(c);
+            if (byte != 0 && table[byte] == 0) {
+                table[byte] = c;
+            }
+        }
+        return table;
+    }();
+    std::string utf8;
+    for (char byte : text) {
+        char32_t c = codePoints[static_cast<unsigned char>(byte)];
+        if (c == 0) {
+            c = byte == '\0' ? 0 : 0xFFFD;
+        }
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string JsonString(const std::string& cp1252)
+{
+    std::string json = "\"";
+    for (char c : Cp1252ToUtf8(cp1252)) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+// The import as the workspace configures it from the stored options, and the blank-line mode it then
+// reads the transcript with.
+class CStoredOptionsImport {
+public:
+    explicit CStoredOptionsImport(CImporter& importer) : m_importer(importer) {}
+
+    // False with the reason when the transcript cannot be imported.
+    bool Run(const std::string& path, bool showProgress, std::string& error)
+    {
+        m_importer.ResetOptions();
+        CRegistry registry(GetExeApp(), HKEY_CURRENT_USER, "Software\\Verbatix\\ActiveKAPMaker\\Settings");
+        int codePage = 0;
+        if (registry.ReadDword("CodePage", codePage, 0) == 0 && codePage != 0) {
+            m_importer.SetCodePage(codePage);
+        }
+        int type = m_importer.AssessType(path.c_str());
+        if (type == kTypePtx || type == kTypePtxExecutable) {
+            error = "You cannot import transcripts that are in RealLegal's E-Transcript format.";
+            return false;
+        }
+        CImportSettings settings;
+        if (type != kTypePtf && type != kTypeVerbatixXml) {
+            settings.Load(registry);
+            settings.ApplyTo(m_importer);
+        }
+        m_iMode = settings.bStripBlankLines ? 1 : 0;
+        m_importer.SetMaxLineLength(kMaxLineLength);
+
+        int result = Import(path, showProgress);
+        if (result == kImportCancelled) {
+            error = "Transcript import cancelled";
+            return false;
+        }
+        if (result != 0) {
+            error = std::string("Failed to import transcript: ") + m_importer.GetErrorText();
+            return false;
+        }
+        ChooseModeByType();
+        return true;
+    }
+
+    int BlankLineMode() const { return m_iMode; }
+
+private:
+    int Import(const std::string& path, bool showProgress)
+    {
+        CTerminalProgress progress(showProgress);
+        CTerminalProgress::InstallInterruptCancel();
+        int result = m_importer.Import(path.c_str(), "", "", "", nullptr, &progress);
+        CTerminalProgress::RestoreInterrupt();
+        progress.Finish();
+        return result;
+    }
+
+    void ChooseModeByType()
+    {
+        int type = m_importer.AssessType(nullptr);
+        if (type == kTypePtf || type == kTypeKeepsBlankLines) {
+            m_iMode = 0;
+        } else if (type == kTypeVerbatixXml) {
+            m_iMode = m_importer.GetShowBlankLines();
+        }
+        if (m_iMode < 0) {
+            m_iMode = 1;
+        }
+    }
+
+    CImporter& m_importer;
+    int m_iMode = 0;
+};
+
+std::vector<std::string> ReadLineTexts(ITranscriptReader& reader, int mode)
+{
+    std::vector<std::string> lines;
+    reader.Restart(mode);
+    std::string text;
+    while (reader.ReadNextLine(text)) {
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+class CMatchReport {
+public:
+    CMatchReport(CExhibitList& list, const std::vector<std::string>& lines) : m_list(list), m_lines(lines) {}
+
+    void PrintText() const
+    {
+        int total = 0;
+        m_list.Reset();
+        while (CExhibit* next = m_list.GetNext()) {
+            CExhibit& exhibit = *next;
+            std::vector<std::string> names = exhibit.GetNameList();
+            std::printf("%s  (%s)  %s\n", Cp1252ToUtf8(names[0]).c_str(),
+                        Cp1252ToUtf8(exhibit.GetFullPath()).c_str(), Count(exhibit.GetHitCount()).c_str());
+            if (names.size() > 1) {
+                std::printf("  also named: %s\n", Cp1252ToUtf8(JoinAlternates(names)).c_str());
+            }
+            for (const CExhibitHit& hit : exhibit.GetHits()) {
+                std::printf("  %s:%s  %s\n", Cp1252ToUtf8(FixedText(hit.pageName)).c_str(),
+                            Cp1252ToUtf8(FixedText(hit.lineName)).c_str(),
+                            Cp1252ToUtf8(LineText(hit)).c_str());
+            }
+            total += exhibit.GetHitCount();
+        }
+        std::printf("Total: %d %s\n", total, total == 1 ? "match" : "matches");
+    }
+
+    void PrintJson() const
+    {
+        std::string json = "{\"exhibits\": [";
+        int total = 0;
+        const char* separator = "";
+        m_list.Reset();
+        while (CExhibit* exhibit = m_list.GetNext()) {
+            json += separator + ExhibitJson(*exhibit);
+            separator = ", ";
+            total += exhibit->GetHitCount();
+        }
+        json += "], \"total\": " + std::to_string(total) + "}";
+        std::printf("%s\n", json.c_str());
+    }
+
+private:
+    static std::string Count(int hits)
+    {
+        return hits == 1 ? "[1 match]" : "[" + std::to_string(hits) + " matches]";
+    }
+
+    static std::string JoinAlternates(const std::vector<std::string>& names)
+    {
+        std::string joined;
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            joined += (i > 1 ? ", " : "") + names[i];
+        }
+        return joined;
+    }
+
+    std::string LineText(const CExhibitHit& hit) const
+    {
+        std::size_t line = static_cast<std::size_t>(hit.line);
+        return line < m_lines.size() ? exhibit_text::Trim(m_lines[line]) : std::string();
+    }
+
+    std::string ExhibitJson(CExhibit& exhibit) const
+    {
+        std::vector<std::string> names = exhibit.GetNameList();
+        std::string json = "{\"id\": " + std::to_string(exhibit.GetId()) +
+                           ", \"primary\": " + JsonString(names[0]) + ", \"names\": [";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            json += (i ? ", " : "") + JsonString(names[i]);
+        }
+        json += "], \"file\": " + JsonString(exhibit.GetFullPath()) + ", \"hits\": [";
+        const char* separator = "";
+        for (const CExhibitHit& hit : exhibit.GetHits()) {
+            json += separator;
+            json += "{\"page\": " + JsonString(FixedText(hit.pageName)) +
+                    ", \"line\": " + JsonString(FixedText(hit.lineName)) +
+                    ", \"name\": " + JsonString(FixedText(hit.pat)) +
+                    ", \"text\": " + JsonString(LineText(hit)) + "}";
+            separator = ", ";
+        }
+        return json + "]}";
+    }
+
+    CExhibitList& m_list;
+    const std::vector<std::string>& m_lines;
+};
+
+class CMatchCommand : public Command {
+public:
+    const char* Name() const override { return "match"; }
+    const char* Summary() const override
+    {
+        return "Import a transcript and list every mention of the given exhibits by page and line";
+    }
+
+    void Configure(CLI::App& sub) override
+    {
+        sub.add_option("TRANSCRIPT", m_szTranscript, "Transcript file to import")->required();
+        sub.add_option(
+            "--exhibit", m_exhibitArguments,
+            "An exhibit file and its names: PATH[=PRIMARY[|ALTERNATE...]] (default primary name: the "
+            "file name without folder and extension); repeat for more exhibits. With --yes a file "
+            "given twice takes the second set of names as alternate names");
+        sub.add_flag("--json", m_bJson, "Print the exhibits and their hits as JSON");
+    }
+
+    int Run(const SGlobalOptions& global) override
+    {
+        std::string error;
+        CExhibitList list(RunLog());
+        if (!AddExhibits(list, global.bAssumeYes, error)) {
+            std::fprintf(stderr, "kapmaker match: %s\n", error.c_str());
+            return 1;
+        }
+        std::string problem = ReadableFileProblem(m_szTranscript);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kapmaker match: cannot read '%s': %s\n", m_szTranscript.c_str(),
+                         problem.c_str());
+            return 1;
+        }
+        CImporter importer;
+        CStoredOptionsImport import(importer);
+        if (!import.Run(m_szTranscript, !global.bQuiet, error)) {
+            std::fprintf(stderr, "kapmaker match: %s\n", error.c_str());
+            return 1;
+        }
+        CImporterTextReader reader(&importer, RunLog());
+        CExhibitMatcher matcher(RunLog());
+        if (!matcher.LoadTranscriptText(reader, import.BlankLineMode())) {
+            std::fprintf(stderr, "kapmaker match: the transcript text of '%s' is too large to search\n",
+                         m_szTranscript.c_str());
+            return 1;
+        }
+        matcher.MatchExhibits(list);
+        std::vector<std::string> lines = ReadLineTexts(reader, import.BlankLineMode());
+        CMatchReport report(list, lines);
+        m_bJson ? report.PrintJson() : report.PrintText();
+        return 0;
+    }
+
+private:
+    // The names on the command line are UTF-8; the transcript and the exhibit records hold Windows-1252.
+    bool AddExhibits(CExhibitList& list, bool mergeRepeatedFiles, std::string& error) const
+    {
+        std::vector<SExhibitArgument> arguments;
+        for (const std::string& text : m_exhibitArguments) {
+            SExhibitArgument argument;
+            if (!ParseExhibitArgument(text, argument, error)) {
+                return false;
+            }
+            for (std::string& name : argument.names) {
+                name = Utf8ToCp1252(name);
+            }
+            arguments.push_back(argument);
+        }
+        std::vector<std::string> notices;
+        bool added = AddExhibitArguments(list, arguments, mergeRepeatedFiles, notices, error);
+        for (const std::string& notice : notices) {
+            std::fprintf(stderr, "kapmaker match: %s\n", notice.c_str());
+        }
+        return added;
+    }
+
+    std::string m_szTranscript;
+    std::vector<std::string> m_exhibitArguments;
+    bool m_bJson = false;
+};
+
+}  // namespace
+
+KAP_REGISTER_COMMAND(CMatchCommand);
