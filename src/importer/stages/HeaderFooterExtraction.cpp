@@ -69,6 +69,7 @@ public:
                 TakeHeaders(i);
             }
         }
+        HandOnCarriedElements();
     }
 
 private:
@@ -148,6 +149,7 @@ private:
     }
 
     // Turns the line at k into furniture of the page break: its text moves into a new element, the line goes.
+    // Anything else the line carries (a Timaro video) is kept for the next line that stays.
     DOMElement* MakeFurniture(std::size_t k, const XMLCh* name)
     {
         DOMElement* line = m_elements[k];
@@ -155,9 +157,25 @@ private:
         if (xercesc::DOMText* text = CTranscriptDom::TextChild(line)) {
             furniture->appendChild(text);
         }
+        while (DOMElement* carried = line->getFirstElementChild()) {
+            m_carried.emplace_back(k, line->removeChild(carried));
+        }
         m_dom.Remove(line);
         m_removed[k] = true;
         return furniture;
+    }
+
+    void HandOnCarriedElements()
+    {
+        for (auto [k, element] : m_carried) {
+            std::size_t next = NextKept(k);
+            while (next != kNone && !IsLine(m_elements[next])) {
+                next = NextKept(next);
+            }
+            if (next != kNone) {
+                m_dom.Append(m_elements[next], element);
+            }
+        }
     }
 
     void WarnMissing(const char* kind, std::size_t i, std::size_t j, const std::string& signature, std::size_t k)
@@ -232,6 +250,7 @@ private:
     std::vector<DOMElement*> m_lines;
     std::vector<std::string> m_footers;  // signatures, nearest the page break first
     std::vector<std::string> m_headers;
+    std::vector<std::pair<std::size_t, xercesc::DOMNode*>> m_carried;  // where each came from
 };
 
 }  // namespace

@@ -1,5 +1,212 @@
+#include "importer/CImportLog.h"
+#include "importer/CTranscriptDom.h"
+#include "importer/DomNames.h"
 #include "importer/SImportState.h"
+#include "importer/heuristics/LineFields.h"
+#include "importer/heuristics/NameCleaning.h"
+#include "importer/heuristics/PeopleRules.h"
+#include "importer/stages/ExhibitRecords.h"
+#include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
 
-// Stub until this stage is written.
-void FindWitnessesAndExhibits(CTranscriptDom&, SImportState&, CImportLog&) {}
+using namespace IMPORTER;
+using xercesc::DOMElement;
+
+namespace {
+
+constexpr std::size_t kIndicatorSearch = 400;
+constexpr std::size_t kWholeTranscriptTail = 800;
+constexpr std::size_t kLongTranscriptTail = 200;
+constexpr int kWitnessLookBackLines = 6;
+constexpr int kExaminerLookAheadLines = 4;
+
+class CPeopleFinder {
+public:
+    CPeopleFinder(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+        : m_dom(dom),
+          m_state(state),
+          m_log(log),
+          m_elements(CollectElements(dom.Root(), EDomFilter::LinesAndBreaks)),
+          m_texts(LineTexts(dom, m_elements)),
+          m_exhibits(state)
+    {
+        m_state.iNextPersonNumber = 1;
+    }
+
+    void Run()
+    {
+        const std::size_t start = ProceedingsStart();
+        MoveIntoFrontMatter(start);
+        const std::size_t count = m_elements.size();
+        const std::size_t lastQuarter = count <= kWholeTranscriptTail ? count - count / 4 : count - kLongTranscriptTail;
+        m_log.ParagraphF("Last 'quarter' starts at line %d (last line is %d)", static_cast<int>(lastQuarter),
+                         static_cast<int>(count));
+        for (std::size_t k = start; k < count; ++k) {
+            if (!HasText(k)) {
+                continue;
+            }
+            if (k > lastQuarter && EndsPeopleScan(m_texts[k])) {
+                m_log.ParagraphF("Stopped looking for examiners and witnesses at this line:<pre>%s</pre>",
+                                 m_texts[k].c_str());
+                break;
+            }
+            ApplyWitnessRule(k);
+            ApplyExaminerRule(k);
+            ApplyExhibitRule(k);
+        }
+        m_exhibits.WriteElements(m_dom);
+    }
+
+private:
+    bool HasText(std::size_t k) const { return IsLine(m_elements[k]) && !IsBlankText(m_texts[k]); }
+
+    // Where the proceedings start: the page of the first body indicator when front matter precedes it.
+    std::size_t ProceedingsStart()
+    {
+        const std::size_t count = m_elements.size();
+        const std::size_t searched = count >= kIndicatorSearch ? kIndicatorSearch : count / 2;
+        std::size_t lastFrontMatter = 0;
+        std::optional<std::size_t> body;
+        for (std::size_t k = 0; k < searched && !body; ++k) {
+            if (!IsLine(m_elements[k])) {
+                continue;
+            }
+            const std::string& text = m_texts[k];
+            if (HasFrontMatterIndicator(text)) {
+                m_log.ParagraphF("Found front matter indicator at line %d <pre>%s</pre>", static_cast<int>(k),
+                                 text.c_str());
+                lastFrontMatter = k;
+            }
+            if (HasBodyIndicator(text)) {
+                m_log.ParagraphF("Found body indicator at line %d<pre>%s</pre>", static_cast<int>(k), text.c_str());
+                body = k;
+            }
+        }
+        if (lastFrontMatter == 0) {
+            m_log.ParagraphF("Found no body or front-matter indicators... we'll assume the body starts at line number %d",
+                             -1);
+            return 0;
+        }
+        if (!body) {
+            m_log.ParagraphF("Found no body-text indicator... we'll assume the body starts at line number %d",
+                             static_cast<int>(lastFrontMatter + 1));
+            return lastFrontMatter + 1;
+        }
+        std::size_t pageBreak = *body;
+        while (pageBreak > 0 && !IsPageBreak(m_elements[pageBreak])) {
+            --pageBreak;
+        }
+        m_log.ParagraphF("Backed up %d line(s) to page break", static_cast<int>(*body - pageBreak));
+        return IsPageBreak(m_elements[pageBreak]) ? pageBreak + 1 : 0;
+    }
+
+    void MoveIntoFrontMatter(std::size_t start)
+    {
+        DOMElement* frontMatter = m_dom.FrontMatter();
+        if (!frontMatter) {
+            return;
+        }
+        for (std::size_t k = 0; k < start; ++k) {
+            m_dom.Append(frontMatter, m_elements[k]);
+        }
+        m_log.ParagraphF("Moved %d Line and pBreak elements into the FrontMatter element", static_cast<int>(start));
+    }
+
+    // The name of a sworn witness that the oath line does not give: a short line at or above it.
+    std::string NameFromShortLineAbove(std::size_t k) const
+    {
+        int lines = 0;
+        for (std::size_t at = k + 1; at-- > 0 && lines <= kWitnessLookBackLines;) {
+            if (!IsLine(m_elements[at])) {
+                continue;
+            }
+            ++lines;
+            const int words = WordCount(m_texts[at]);
+            if (words >= 1 && words <= 4) {
+                return m_texts[at];
+            }
+        }
+        return {};
+    }
+
+    void ApplyWitnessRule(std::size_t k)
+    {
+        std::optional<SWitnessMatch> match = MatchWitness(m_texts[k]);
+        if (!match) {
+            return;
+        }
+        const std::string name = CleanPersonName(match->bLookBack ? NameFromShortLineAbove(k) : match->szName);
+        DOMElement* witness = AppendPerson(m_dom, m_state, m_elements[k], true);
+        m_dom.SetAttribute(witness, DOMNAME::Status, match->szStatus);
+        if (!name.empty()) {
+            m_dom.SetAttribute(witness, DOMNAME::Name, name);
+        }
+    }
+
+    std::optional<std::string> ExaminerName(std::size_t k) const
+    {
+        if (std::optional<std::string> name = ExaminerNameIn(m_texts[k], true)) {
+            return name;
+        }
+        int lines = 0;
+        for (std::size_t at = k + 1; at < m_elements.size() && lines < kExaminerLookAheadLines; ++at) {
+            if (!HasText(at)) {
+                continue;
+            }
+            ++lines;
+            if (std::optional<std::string> name = ExaminerNameIn(m_texts[at], false)) {
+                return name;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void ApplyExaminerRule(std::size_t k)
+    {
+        const std::string& text = m_texts[k];
+        if (!IsExaminerLine(text)) {
+            return;
+        }
+        const SExaminerStatus status = ExaminerStatus(text);
+        if (status.bGuessed) {
+            m_log.ParagraphF(
+                "Warning: Found the tag 'EXAMIN' but failed to find type e.g. DIRECT or CROSS in line %d <pre "
+                "style='background=#FFCCFF'>%s</pre>",
+                static_cast<int>(k), text.c_str());
+        }
+        const std::optional<std::string> name = ExaminerName(k);
+        if (!name) {
+            m_log.Paragraph("We found the tag 'EXAMIN' but we failed to find an examiner's name");
+        }
+        DOMElement* examiner = AppendPerson(m_dom, m_state, m_elements[k], false);
+        if (name) {
+            m_dom.SetAttribute(examiner, DOMNAME::Name, CleanPersonName(*name));
+        }
+        m_dom.SetAttribute(examiner, DOMNAME::Status, status.szStatus);
+    }
+
+    void ApplyExhibitRule(std::size_t k)
+    {
+        const std::string name = ExhibitNameFromText(m_texts[k]);
+        if (name.empty()) {
+            return;
+        }
+        const SImportExhibit& exhibit = m_exhibits.Mention(name, m_elements[k]);
+        AppendExhibitRef(m_dom, m_elements[k], exhibit, TitleCaseWords(m_texts[k], kNameSeparators));
+    }
+
+    CTranscriptDom& m_dom;
+    SImportState& m_state;
+    CImportLog& m_log;
+    std::vector<DOMElement*> m_elements;  // Line and pbreak elements in document order
+    std::vector<std::string> m_texts;     // their texts (empty for page breaks)
+    CExhibitRecords m_exhibits;
+};
+
+}  // namespace
+
+// [50] Splits off the front matter and records witnesses, examinations and exhibit mentions.
+void FindWitnessesAndExhibits(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+{
+    CPeopleFinder(dom, state, log).Run();
+}
