@@ -1,6 +1,7 @@
 #include "Command.h"
 #include "CTerminalProgress.h"
 
+#include "formats/CPtf.h"
 #include "importer/CImporter.h"
 
 #include <sys/stat.h>
@@ -16,7 +17,7 @@ namespace {
 // The importer's options as the command line sets them; unset ones keep the importer's defaults.
 struct SImportCommandOptions {
     std::string szInput;
-    std::string szDomPath, szLogPath, szBodyTextPath, szSupportDirectory;
+    std::string szDomPath, szLogPath, szBodyTextPath, szPtfPath, szSupportDirectory;
     std::optional<int> blankLines, maxLineLength, firstPage, pageLength, pageBreakOffset;
     std::optional<int> maxHeaderLines, maxFooterLines, headerLines, footerLines;
     std::optional<std::string> pageBreakPattern;
@@ -55,6 +56,7 @@ public:
         sub.add_option("--dom", o.szDomPath, "Write the transcript DOM (UTF-8 XML) to this file");
         sub.add_option("--log", o.szLogPath, "Write the HTML import log to this file");
         sub.add_option("--body-text", o.szBodyTextPath, "Write the text of every transcript line to this file");
+        sub.add_option("--ptf", o.szPtfPath, "Write the transcript as a PTF file");
         sub.add_option("--support-dir", o.szSupportDirectory, "Folder with the importer's support files");
         sub.add_option("--blank-lines", o.blankLines,
                        "Blank lines when reading: 0 keep all, 1 skip them when lines are numbered, 2 skip all "
@@ -103,12 +105,28 @@ public:
             std::fprintf(stderr, "kapmaker import: %s\n", importer.GetErrorText());
             return 1;
         }
+        errno = 0;
+        if (!m_options.szPtfPath.empty() && !WritePtf(importer, m_options.szPtfPath)) {
+            std::fprintf(stderr, "kapmaker import: cannot write the PTF file '%s': %s\n", m_options.szPtfPath.c_str(),
+                         std::strerror(errno ? errno : EIO));
+            return 1;
+        }
         std::printf("Type: %s\nPages: %d\nLines: %d\n", importer.GetTypeName(), importer.GetPageCount(),
                     importer.GetLineCount());
         return 0;
     }
 
 private:
+    static bool WritePtf(CImporter& importer, const std::string& path)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) {
+            return false;
+        }
+        bool written = CPtf(importer).Write(file);
+        return std::fclose(file) == 0 && written;
+    }
+
     int RunImport(CImporter& importer, const SGlobalOptions& global)
     {
         CTerminalProgress progress(!global.bQuiet);

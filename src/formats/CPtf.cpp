@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -49,6 +50,24 @@ std::string Format(const char* format, auto... args)
     std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
     return text;
+}
+
+// Reads "year/month/day" at the start of a date; the parts that are not there stay as they are.
+void ReadDateOnly(const std::string& date, int& year, int& month, int& day)
+{
+    const char* text = date.c_str();
+    for (int* part : {&year, &month, &day}) {
+        char* end = nullptr;
+        long value = std::strtol(text, &end, 10);
+        if (end == text) {
+            return;
+        }
+        *part = static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+        if (*end != '/') {
+            return;
+        }
+        text = end + 1;
+    }
 }
 
 }  // namespace
@@ -167,7 +186,11 @@ void CPtf::CollectLineLists(SLineLists& lists)
 void CPtf::WriteDateTime()
 {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    m_importer.GetDateParts(&year, &month, &day, &hour, &minute);
+    if (m_importer.GetDateParts(&year, &month, &day, &hour, &minute) != 0) {
+        // A date without a time (the import date of a text transcript) keeps its day.
+        year = month = day = hour = minute = 0;
+        ReadDateOnly(m_importer.GetDate(), year, month, day);
+    }
     ClampPtfDateParts(year, month, day, hour, minute);
     WriteLine(Format("datetime=%04d %d %d %d %d 0", year, month, day, hour, minute));
 }

@@ -232,6 +232,26 @@ TEST(CPtfTest, DateTimeLineHoldsPartsToTheirRanges)
     }
 }
 
+TEST(CPtfTest, DateWithoutTimeKeepsItsDay)
+{
+    struct Case {
+        const char* date;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"2024/05/01", "datetime=2024 5 1 0 0 0"},
+        {"2024/05", "datetime=2024 5 1 0 0 0"},
+        {"", "datetime=0000 1 1 0 0 0"},
+        {"garbage", "datetime=0000 1 1 0 0 0"},
+    };
+    for (const Case& c : cases) {
+        FakeTranscriptImporter importer;
+        importer.m_dateResult = 54;
+        importer.m_date = c.date;
+        EXPECT_NE(WritePtf(importer).find(std::string(c.line) + "\r\n"), std::string::npos) << c.date;
+    }
+}
+
 TEST(CPtfTest, ValuesCannotBreakTheLineStructure)
 {
     FakeTranscriptImporter importer;

@@ -32,6 +32,7 @@ public:
     std::vector<STranscriptAnnotation> m_annotations;
     int m_dateParts[5] = {2003, 4, 5, 6, 7};
     int m_dateResult = 0;
+    std::string m_date;  // what GetDate returns
     std::string m_name, m_caseName, m_casePath, m_guid, m_fingerprint, m_restartId, m_comment;
     int m_depoLines = 0;
     int m_pageLength = 0;
@@ -150,7 +151,7 @@ public:
     int GetPageInfo(int, int*, char*, int) override { return 1; }
     int TransformXmlLegal(const char*, const char*, const char*) override { return 45; }
     int ParseVerbatixXml(const char*) override { return 13; }
-    std::string GetDate() override { return ""; }
+    std::string GetDate() override { return m_date; }
     void SetDate(int, int, int, int, int) override {}
     void SetWrapLongLines(bool) override {}
     int GetFormFeedLineCount() const override { return 0; }

@@ -532,6 +532,10 @@ void CPtfReader::AddPageBreak(DOMElement* speech)
         std::string name;
         NextPtfListEntry(m_szPageNames, m_iPageNamePos, name);
         m_dom.SetAttribute(pageBreak, DOMNAME::Number, name);
+        if (!name.empty()) {
+            // Page numbers read from the file count as found, so that later stages keep them.
+            ++m_state.iPageNumberMatchCount;
+        }
         int number = LeadingInt(name);
         if (!m_bFirstPageSettled && number != 0) {
             m_state.options.iFirstPageNumber = number - m_iPageBreaksMade;
