@@ -1,6 +1,7 @@
 #include "importer/readers/SanctionReader.h"
 
 #include "importer/CException.h"
+#include "importer/CImporter.h"
 #include "importer/ReaderFixture.h"
 #include "importer/readers/Readers.h"
 
@@ -200,6 +201,47 @@ TEST(SanctionText, NamesAndLines)
     EXPECT_EQ(SanctionLineText("a\tb\x1f"
                                "c\x7f\x80\xff"),
               "a b c\x7f  ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SanctionImport, TwoVideosThroughTheWholePipeline)
+{
+    CImporter importer;
+    ASSERT_EQ(importer.Import(Sanction("two-videos.mdb").c_str(), "", "", "", nullptr, nullptr), 0)
+        << importer.GetErrorText();
+    EXPECT_STREQ(importer.GetTypeName(), "Sanction MDB format");
+    EXPECT_EQ(importer.GetTranscriptName(), "Smith, Jane");
+
+    char name[260];
+    int startMs = 0, durationMs = 0, startLine = 0, endLine = 0;
+    std::vector<std::string> videos;
+    while (importer.GetNextVideo(name, sizeof name, &startMs, &durationMs, &startLine, &endLine) ==
+           FETCH_VIDEO) {
+        videos.push_back(std::string(name) + " " + std::to_string(startMs) + "+" +
+                         std::to_string(durationMs));
+    }
+    EXPECT_EQ(videos, (std::vector<std::string>{"C:\\Depo\\tape1.mpg 12500+60000",
+                                                "C:\\Depo\\tape2.mpg 72500+60000"}));
+
+    // Time stamps are handed out as milliseconds (their text goes only with a timestamp column of a text
+    // transcript); page-length filler lines have no time.
+    char text[2048], number[16], stamp[16];
+    bool fake = false;
+    int ms = 0;
+    std::vector<std::string> times;
+    importer.BeginLines();
+    for (int fetched = 0, guard = 0; fetched != FETCH_NO_MORE_LINES && guard < 1000; ++guard) {
+        fetched =
+            importer.GetNextLine(text, sizeof text, number, sizeof number, stamp, sizeof stamp, &fake, &ms);
+        if (fetched == FETCH_LINE && ms > 0) {
+            times.push_back(std::to_string(ms) + (fake ? " fake" : ""));
+        }
+    }
+    EXPECT_EQ(times, (std::vector<std::string>{"1", "10000", "10001", "10002 fake", "12500", "12600",
+                                               "3725500", "3726000", "3727000"}));
 }
 
 }  // namespace
