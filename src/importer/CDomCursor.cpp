@@ -33,38 +33,56 @@ bool Accepts(EDomFilter filter, const std::u16string& parameter, const DOMNode* 
         return false;
     }
     switch (filter) {
-        case EDomFilter::Lines: return NameIs(node, Line);
-        case EDomFilter::LinesAndBreaks: return NameIsOneOf(node, {Line, PageBreak});
-        case EDomFilter::PageBreaks: return NameIs(node, PageBreak);
-        case EDomFilter::PageText: return NameIsOneOf(node, {Line, Header, Footer, PageBreak});
+        case EDomFilter::Lines:
+            return NameIs(node, Line);
+        case EDomFilter::LinesAndBreaks:
+            return NameIsOneOf(node, {Line, PageBreak});
+        case EDomFilter::PageBreaks:
+            return NameIs(node, PageBreak);
+        case EDomFilter::PageText:
+            return NameIsOneOf(node, {Line, Header, Footer, PageBreak});
         case EDomFilter::NonBlankLines:
             return NameIs(node, Line) && !static_cast<const DOMElement*>(node)->hasAttribute(Empty);
-        case EDomFilter::Annotations: return NameIsOneOf(node, {Anno, Quickmark});
-        case EDomFilter::People: return NameIsOneOf(node, {Witness, Examiner});
-        case EDomFilter::NoteText: return NameIs(node, BR);
-        case EDomFilter::Videos: return NameIs(node, Video);
-        case EDomFilter::Issues: return NameIs(node, Issue);
-        case EDomFilter::Exhibits: return NameIs(node, Exhibit);
+        case EDomFilter::Annotations:
+            return NameIsOneOf(node, {Anno, Quickmark});
+        case EDomFilter::People:
+            return NameIsOneOf(node, {Witness, Examiner});
+        case EDomFilter::NoteText:
+            return NameIs(node, BR);
+        case EDomFilter::Videos:
+            return NameIs(node, Video);
+        case EDomFilter::Issues:
+            return NameIs(node, Issue);
+        case EDomFilter::Exhibits:
+            return NameIs(node, Exhibit);
         case EDomFilter::ExhibitRefsOf:
             return NameIs(node, ExhibitRef) &&
-                   XMLString::equals(static_cast<const DOMElement*>(node)->getAttribute(ID), parameter.c_str());
-        case EDomFilter::ByName: return NameIs(node, parameter.c_str());
+                   XMLString::equals(static_cast<const DOMElement*>(node)->getAttribute(ID),
+                                     parameter.c_str());
+        case EDomFilter::ByName:
+            return NameIs(node, parameter.c_str());
     }
     return false;
 }
 
 }  // namespace
 
-DOMNodeFilter::FilterAction FilterNode(EDomFilter filter, const std::u16string& parameter, const DOMNode* node)
+DOMNodeFilter::FilterAction FilterNode(EDomFilter filter, const std::u16string& parameter,
+                                       const DOMNode* node)
 {
     return Accepts(filter, parameter, node) ? DOMNodeFilter::FILTER_ACCEPT : DOMNodeFilter::FILTER_SKIP;
 }
 
 class CDomCursor::CFilter : public DOMNodeFilter {
 public:
-    CFilter(EDomFilter filter, std::u16string parameter) : m_filter(filter), m_parameter(std::move(parameter)) {}
+    CFilter(EDomFilter filter, std::u16string parameter) : m_filter(filter), m_parameter(std::move(parameter))
+    {
+    }
 
-    FilterAction acceptNode(const DOMNode* node) const override { return FilterNode(m_filter, m_parameter, node); }
+    FilterAction acceptNode(const DOMNode* node) const override
+    {
+        return FilterNode(m_filter, m_parameter, node);
+    }
 
     DOMNodeFilter::ShowType WhatToShow() const
     {
@@ -83,8 +101,8 @@ CDomCursor::CDomCursor(DOMNode* root, EDomFilter filter, std::u16string paramete
     if (!root) {
         return;
     }
-    DOMDocument* document =
-        root->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(root) : root->getOwnerDocument();
+    DOMDocument* document = root->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(root)
+                                                                          : root->getOwnerDocument();
     m_pWalker = document->createTreeWalker(root, m_pFilter->WhatToShow(), m_pFilter.get(), false);
 }
 

@@ -7,19 +7,19 @@
 
 // What a document-order cursor stops at.
 enum class EDomFilter {
-    Lines,            // Line
-    LinesAndBreaks,   // Line, pbreak
-    PageBreaks,       // pbreak
-    PageText,         // Line, header, footer, pbreak
-    NonBlankLines,    // Line without Empty
-    Annotations,      // Anno, Quickmark
-    People,           // Witness, Examiner
-    NoteText,         // BR elements and text nodes
-    Videos,           // video
-    Issues,           // Issue
-    Exhibits,         // Exhibit
-    ExhibitRefsOf,    // ExhibitRef whose ID is the parameter
-    ByName,           // elements named by the parameter
+    Lines,           // Line
+    LinesAndBreaks,  // Line, pbreak
+    PageBreaks,      // pbreak
+    PageText,        // Line, header, footer, pbreak
+    NonBlankLines,   // Line without Empty
+    Annotations,     // Anno, Quickmark
+    People,          // Witness, Examiner
+    NoteText,        // BR elements and text nodes
+    Videos,          // video
+    Issues,          // Issue
+    Exhibits,        // Exhibit
+    ExhibitRefsOf,   // ExhibitRef whose ID is the parameter
+    ByName,          // elements named by the parameter
 };
 
 // Walks the nodes below a root in document order, stopping at those the filter accepts. Next and Previous

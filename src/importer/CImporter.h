@@ -57,8 +57,9 @@ public:
     bool SetAcceptAnyFirstLineNumber(bool accept) override;
 
     // The import
-    int Import(const char* inputPath, const char* domOutputPath, const char* logPath, const char* supportDirectory,
-               CLocateVideoDlgIntf* videoLocator, CProgressDlgIntf* progress) override;
+    int Import(const char* inputPath, const char* domOutputPath, const char* logPath,
+               const char* supportDirectory, CLocateVideoDlgIntf* videoLocator,
+               CProgressDlgIntf* progress) override;
     int WriteDom(const char* path, const char* schemaName) override;
     int WriteBodyText(const char* path) override;
 
@@ -75,11 +76,12 @@ public:
     void BeginExhibitReferences(const char* exhibitId) override;
     int GetNextExhibitReference(char* description, int descriptionLength, char* pageNumber,
                                 int pageNumberLength) override;
-    int GetNextPerson(char* id, int idLength, char* name, int nameLength, char* status, int statusLength) override;
+    int GetNextPerson(char* id, int idLength, char* name, int nameLength, char* status,
+                      int statusLength) override;
     void BeginLines() override;
     int GetNextLine(char* text, int textLength, char* number, int numberLength, char* timeStamp,
-                    int timeStampLength, bool* fakeTime = nullptr, int* ms = nullptr, int* confidence = nullptr,
-                    int* absoluteNumber = nullptr) override;
+                    int timeStampLength, bool* fakeTime = nullptr, int* ms = nullptr,
+                    int* confidence = nullptr, int* absoluteNumber = nullptr) override;
     int GetPageInfo(int page, int* lineCount, char* pageNumber, int pageNumberLength) override;
     void BeginAnnotations() override;
     int GetNextAnnotation(STranscriptAnnotation& annotation) override;

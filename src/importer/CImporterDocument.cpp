@@ -100,8 +100,8 @@ void CImporter::ClearExhibits()
 int CImporter::TransformXmlLegal(const char* inputPath, const char* stylesheetPath, const char* outputPath)
 {
     BeginResult();
-    return TransformXmlLegalFile(m_state, m_log, inputPath ? inputPath : "", stylesheetPath ? stylesheetPath : "",
-                                 outputPath ? outputPath : "");
+    return TransformXmlLegalFile(m_state, m_log, inputPath ? inputPath : "",
+                                 stylesheetPath ? stylesheetPath : "", outputPath ? outputPath : "");
 }
 
 int CImporter::ParseVerbatixXml(const char* path)
@@ -138,8 +138,11 @@ int CImporter::GetDateParts(int* year, int* month, int* day, int* hour, int* min
         parts.iSecond = 0;
     }
     m_date = parts;
-    for (auto [target, value] : {std::pair{year, parts.iYear}, {month, parts.iMonth}, {day, parts.iDay},
-                                 {hour, parts.iHour}, {minute, parts.iMinute}}) {
+    for (auto [target, value] : {std::pair{year, parts.iYear},
+                                 {month, parts.iMonth},
+                                 {day, parts.iDay},
+                                 {hour, parts.iHour},
+                                 {minute, parts.iMinute}}) {
         if (target) {
             *target = value;
         }
@@ -153,8 +156,9 @@ void CImporter::SetDate(int year, int month, int day, int hour, int minute)
         return;
     }
     m_date = SDateParts{year, month, day, hour, minute, m_date.iSecond};
-    m_dom.SetAttribute(m_dom.Root(), N::Date,
-                       FormatText("%04d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, m_date.iSecond));
+    m_dom.SetAttribute(
+        m_dom.Root(), N::Date,
+        FormatText("%04d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, m_date.iSecond));
 }
 
 // Names, paths and identifiers
@@ -212,7 +216,8 @@ std::string CImporter::GetRestartID()
 std::string CImporter::GetComment()
 {
     DOMElement* comment = m_dom.Shortcuts().pComment;
-    for (DOMNode* child = comment ? comment->getFirstChild() : nullptr; child; child = child->getNextSibling()) {
+    for (DOMNode* child = comment ? comment->getFirstChild() : nullptr; child;
+         child = child->getNextSibling()) {
         if (child->getNodeType() == DOMNode::TEXT_NODE) {
             return m_dom.ToNarrow(child->getNodeValue());
         }

@@ -17,7 +17,8 @@ std::string Text(const char* text)
 }  // namespace
 
 int CImporter::Import(const char* inputPath, const char* domOutputPath, const char* logPath,
-                      const char* supportDirectory, CLocateVideoDlgIntf* videoLocator, CProgressDlgIntf* progress)
+                      const char* supportDirectory, CLocateVideoDlgIntf* videoLocator,
+                      CProgressDlgIntf* progress)
 {
     m_pProgress = progress;
     std::string input = Text(inputPath);
@@ -61,8 +62,9 @@ void CImporter::RunPipeline(const std::string& domOutputPath, const std::string&
 {
     if (!logPath.empty() && m_log.Open(logPath)) {
         m_log.Start();
-        m_log.Paragraph("<html><head><title>Log file for Parser 2.1</title></head><body><h4>Log file for Parser "
-                        "2.1</h4>");
+        m_log.Paragraph(
+            "<html><head><title>Log file for Parser 2.1</title></head><body><h4>Log file for Parser "
+            "2.1</h4>");
     }
     try {
         m_log.ParagraphF("Reading transcript from file '%s'", m_state.szInputPath.c_str());

@@ -3,8 +3,8 @@
 
 #include <xercesc/util/XMLString.hpp>
 
-#include <cstdio>
 #include <strings.h>
+#include <cstdio>
 
 using namespace xercesc;
 namespace N = DOMNAME;
@@ -135,7 +135,8 @@ void CImporter::BeginPeople()
     m_pPeople = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::People);
 }
 
-int CImporter::GetNextPerson(char* id, int idLength, char* name, int nameLength, char* status, int statusLength)
+int CImporter::GetNextPerson(char* id, int idLength, char* name, int nameLength, char* status,
+                             int statusLength)
 {
     if (!m_pPeople) {
         BeginPeople();
@@ -269,7 +270,8 @@ void CImporter::ReadAnnotationPosition(DOMElement* element, STranscriptAnnotatio
     if (annotation.bQuickmark) {
         if (std::sscanf(position.c_str(), "%d", &annotation.iStartLine) != 1) {
             annotation.iStartLine = 0;
-            m_log.ParagraphF("Failed to extract line number for Quickmark from string '%s'", position.c_str());
+            m_log.ParagraphF("Failed to extract line number for Quickmark from string '%s'",
+                             position.c_str());
         }
         return;
     }

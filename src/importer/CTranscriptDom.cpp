@@ -98,10 +98,12 @@ void CTranscriptDom::BuildSkeleton(int lineCount)
     SetIntAttribute(information, N::NumberOfLines, lineCount);
     Append(root, information);
     m_shortcuts.pInformation = information;
-    for (auto [name, shortcut] :
-         {std::pair{N::Videos, &m_shortcuts.pVideos}, {N::Exhibits, &m_shortcuts.pExhibits},
-          {N::CaseInfo, &m_shortcuts.pCaseInfo}, {N::Comment, &m_shortcuts.pComment},
-          {N::Issues, &m_shortcuts.pIssues}, {N::Annotations, &m_shortcuts.pAnnotations}}) {
+    for (auto [name, shortcut] : {std::pair{N::Videos, &m_shortcuts.pVideos},
+                                  {N::Exhibits, &m_shortcuts.pExhibits},
+                                  {N::CaseInfo, &m_shortcuts.pCaseInfo},
+                                  {N::Comment, &m_shortcuts.pComment},
+                                  {N::Issues, &m_shortcuts.pIssues},
+                                  {N::Annotations, &m_shortcuts.pAnnotations}}) {
         *shortcut = CreateElement(name);
         Append(information, *shortcut);
     }
@@ -245,7 +247,8 @@ void CTranscriptDom::CopyOut(const std::string& value, char* buffer, int length)
 
 DOMElement* CTranscriptDom::FirstChildElement(const DOMNode* parent, const XMLCh* name)
 {
-    for (DOMNode* child = parent ? parent->getFirstChild() : nullptr; child; child = child->getNextSibling()) {
+    for (DOMNode* child = parent ? parent->getFirstChild() : nullptr; child;
+         child = child->getNextSibling()) {
         if (child->getNodeType() == DOMNode::ELEMENT_NODE && XMLString::equals(child->getNodeName(), name)) {
             return static_cast<DOMElement*>(child);
         }

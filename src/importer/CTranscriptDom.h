@@ -34,8 +34,9 @@ public:
     CTranscriptDom& operator=(const CTranscriptDom&) = delete;
 
     // Document lifecycle
-    void NewDocument();                               // releases the old one; a fresh root Transcript
-    void AdoptDocument(xercesc::DOMDocument* document);  // an XML source's parsed document; root shortcut only
+    void NewDocument();  // releases the old one; a fresh root Transcript
+    void AdoptDocument(
+        xercesc::DOMDocument* document);  // an XML source's parsed document; root shortcut only
     void Release();
     void BuildSkeleton(int lineCount);
     bool HasDocument() const { return m_pDocument != nullptr; }

@@ -115,7 +115,7 @@ void SerialiseChildren(DOMDocument* document, CCrLfFileTarget& target)
     std::unique_ptr<DOMLSSerializer, void (*)(DOMLSSerializer*)> serializer(
         implementation->createLSSerializer(), [](DOMLSSerializer* s) { s->release(); });
     std::unique_ptr<DOMLSOutput, void (*)(DOMLSOutput*)> output(implementation->createLSOutput(),
-                                                               [](DOMLSOutput* o) { o->release(); });
+                                                                [](DOMLSOutput* o) { o->release(); });
     serializer->getDomConfig()->setParameter(XMLUni::fgDOMXMLDeclaration, false);
     output->setByteStream(&target);
     output->setEncoding(u"UTF-8");

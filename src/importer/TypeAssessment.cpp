@@ -3,10 +3,10 @@
 #include "importer/CImportLog.h"
 #include "importer/SImportState.h"
 
-#include <cstdio>
-#include <memory>
-#include <cstring>
 #include <strings.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 

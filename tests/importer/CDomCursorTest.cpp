@@ -67,7 +67,8 @@ TEST(CDomCursorTest, NoteTextVisitsTextNodesAndBreaksOfItsRootOnly)
     CDomCursor cursor(importer.Dom().Shortcuts().pComment, EDomFilter::NoteText);
     std::string seen;
     while (DOMNode* node = cursor.Next()) {
-        seen += node->getNodeType() == DOMNode::TEXT_NODE ? importer.Dom().ToNarrow(node->getNodeValue()) : "|";
+        seen +=
+            node->getNodeType() == DOMNode::TEXT_NODE ? importer.Dom().ToNarrow(node->getNodeValue()) : "|";
     }
     EXPECT_EQ(seen, "first|second");
 }

@@ -35,9 +35,10 @@ TEST(CImportLogTest, ParagraphsRawTextStageLinesAndClosingTags)
     log.Stage(std::string(120, 's').c_str());
     log.Close();
     std::string text = kaptest::ReadFile(dir / "log.html");
-    std::regex expected("<p>Removed 3 bad characters</p>\n<tr><td>x</td></tr>\n"
-                        "<font color='blue'>\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d s{80}</font><br>\n"
-                        "</body>\n</html>\n");
+    std::regex expected(
+        "<p>Removed 3 bad characters</p>\n<tr><td>x</td></tr>\n"
+        "<font color='blue'>\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d s{80}</font><br>\n"
+        "</body>\n</html>\n");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
     ASSERT_EQ(log.Events().size(), 1u);
     EXPECT_EQ(log.Events()[0].szText.size(), 99u);
@@ -59,11 +60,12 @@ TEST(CImportLogTest, PerformanceSummaryTimesEveryStageButTheLast)
     log.PerformanceSummary();
     log.Close();
     std::string text = kaptest::ReadFile(dir / "log.html");
-    EXPECT_NE(text.find("<tr><td>First</td><td align=right>1.50</td><td align=right>37.5%</td></tr>\n"
-                        "<tr><td>Second</td><td align=right>2.00</td><td align=right>50.0%</td></tr>\n"
-                        "<tr><td><b>Totals</td><td align=right><b>4.00</td><td align='right'><b>87.5%</td></tr>"
-                        "</table>"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("<tr><td>First</td><td align=right>1.50</td><td align=right>37.5%</td></tr>\n"
+                  "<tr><td>Second</td><td align=right>2.00</td><td align=right>50.0%</td></tr>\n"
+                  "<tr><td><b>Totals</td><td align=right><b>4.00</td><td align='right'><b>87.5%</td></tr>"
+                  "</table>"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find("<td>Last</td>"), std::string::npos);
 }
@@ -75,7 +77,8 @@ TEST(CImportLogTest, SummaryWithoutEventsUsesATotalOfOneMillisecond)
     ASSERT_TRUE(log.Open(dir / "log.html"));
     log.PerformanceSummary();
     log.Close();
-    EXPECT_NE(kaptest::ReadFile(dir / "log.html").find("<b>0.00</td><td align='right'><b>0.0%"), std::string::npos);
+    EXPECT_NE(kaptest::ReadFile(dir / "log.html").find("<b>0.00</td><td align='right'><b>0.0%"),
+              std::string::npos);
 }
 
 TEST(CImportLogTest, ReopeningStartsAFreshFileAndAnUnwritablePathDisablesLogging)

@@ -68,8 +68,9 @@ TEST(CTranscriptDomTest, TextLeavingTheDomIsCutAt2047CharactersWithAWarning)
     EXPECT_STREQ(small, "abcd");
     f.log.Close();
     std::string log = kaptest::ReadFile(dir / "log.html");
-    EXPECT_NE(log.find("Warning: transcode is truncating string (3000->2048) '" + std::string(199, 'a') + "'"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("Warning: transcode is truncating string (3000->2048) '" + std::string(199, 'a') + "'"),
+        std::string::npos);
     EXPECT_NE(log.find("Warning: transcode is truncating string (8->5)</p>"), std::string::npos);
 }
 
@@ -123,7 +124,8 @@ TEST(CTranscriptDomTest, NumberHelpers)
         const char* input;
         const char* withoutZeros;
         int value;
-    } cases[] = {{"007", "7", 7}, {"000", "0", 0}, {"", "", -1}, {"12", "12", 12}, {" 5", " 5", 5}, {"x1", "x1", -1}};
+    } cases[] = {{"007", "7", 7},  {"000", "0", 0}, {"", "", -1},
+                 {"12", "12", 12}, {" 5", " 5", 5}, {"x1", "x1", -1}};
     for (const SCase& c : cases) {
         EXPECT_EQ(WithoutLeadingZeros(c.input), c.withoutZeros) << c.input;
         EXPECT_EQ(ParseIntOr(c.input, -1), c.value) << c.input;

@@ -12,7 +12,8 @@ namespace {
 
 using importertest::SDomFixture;
 
-// Builds the DOM of a fixture file with its reader alone (no analysis stages), as the file's reader leaves it.
+// Builds the DOM of a fixture file with its reader alone (no analysis stages), as the file's reader leaves
+// it.
 void ReadFixture(SDomFixture& f, const std::string& path)
 {
     STypeAssessment assessment = AssessTranscriptType(path, f.log);
@@ -45,8 +46,8 @@ TEST_P(DomWriterGoldenTest, ReaderOutputMatchesItsGoldenDom)
     ExpectGolden(kaptest::ReadFile(dir / "out.xml"), "importer/" + name + ".dom.xml");
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, DomWriterGoldenTest, ::testing::Values("plain.txt", "nsw.txt", "timaro.pts"),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Readers, DomWriterGoldenTest,
+                         ::testing::Values("plain.txt", "nsw.txt", "timaro.pts"), [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
@@ -69,7 +70,8 @@ TEST(DomWriter, FileFormAndNamespaces)
     SDomFixture g;
     WriteDomFile(g.dom, dir / "b.xml", "transcript.dtd");
     text = kaptest::ReadFile(dir / "b.xml");
-    EXPECT_NE(text.find("?>\r\n<!DOCTYPE Transcript SYSTEM \"transcript.dtd\">\r\n<Transcript "), std::string::npos);
+    EXPECT_NE(text.find("?>\r\n<!DOCTYPE Transcript SYSTEM \"transcript.dtd\">\r\n<Transcript "),
+              std::string::npos);
     EXPECT_EQ(text.find("xmlns"), std::string::npos);
 }
 
@@ -77,7 +79,10 @@ TEST(DomWriter, CharactersXmlCannotHoldBecomeSpaces)
 {
     kaptest::TempDir dir;
     SDomFixture f;
-    xercesc::DOMElement* line = f.dom.CreateLine(std::string("a\fb\x01" "c\td", 7));
+    xercesc::DOMElement* line =
+        f.dom.CreateLine(std::string("a\fb\x01"
+                                     "c\td",
+                                     7));
     f.dom.SetAttribute(line, DOMNAME::Desc, "x\x1by");
     f.dom.Append(f.dom.Speech(), line);
     WriteDomFile(f.dom, dir / "a.xml", "");
@@ -104,11 +109,12 @@ TEST(DomWriter, BodyTextHasEveryLineWithCrLfAndNoPageFurniture)
 {
     kaptest::TempDir dir;
     CImporter importer;
-    importertest::LoadDom(importer,
-                          "<Transcript><TranscriptInformation/><TranscriptBody><FrontMatter><Line>front</Line>"
-                          "</FrontMatter><Proceedings><Speech><pbreak><header>head</header></pbreak>"
-                          "<Line>caf\xc3\xa9</Line><Line/><Line></Line><pbreak><footer>foot</footer></pbreak>"
-                          "<Line>last</Line></Speech></Proceedings></TranscriptBody></Transcript>");
+    importertest::LoadDom(
+        importer,
+        "<Transcript><TranscriptInformation/><TranscriptBody><FrontMatter><Line>front</Line>"
+        "</FrontMatter><Proceedings><Speech><pbreak><header>head</header></pbreak>"
+        "<Line>caf\xc3\xa9</Line><Line/><Line></Line><pbreak><footer>foot</footer></pbreak>"
+        "<Line>last</Line></Speech></Proceedings></TranscriptBody></Transcript>");
     ASSERT_EQ(importer.WriteBodyText((dir / "body.txt").c_str()), 0);
     EXPECT_EQ(kaptest::ReadFile(dir / "body.txt"), "front\r\ncaf\xe9\r\nlast\r\n");
 }

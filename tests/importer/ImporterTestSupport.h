@@ -36,9 +36,15 @@ std::string MaskVolatileAttributes(std::string text);
 // Records what the importer tells its progress sink and cancels at a chosen stage.
 class CRecordingProgress : public CProgressDlgIntf {
 public:
-    void SetStatusText(const char* text) override { stages.push_back(std::to_string(m_iPercent) + " " + text); }
+    void SetStatusText(const char* text) override
+    {
+        stages.push_back(std::to_string(m_iPercent) + " " + text);
+    }
     void SetPercent(int percent) override { m_iPercent = percent; }
-    bool TestAndClearCancel() override { return !stages.empty() && stages.back().find(cancelAt) != std::string::npos && !cancelAt.empty(); }
+    bool TestAndClearCancel() override
+    {
+        return !stages.empty() && stages.back().find(cancelAt) != std::string::npos && !cancelAt.empty();
+    }
 
     std::vector<std::string> stages;
     std::string cancelAt;

@@ -12,9 +12,10 @@ using Items = std::vector<std::string>;
 TEST(NswReader, PageMarkersBecomeBreaksWithTheirFooters)
 {
     kaptest::TempDir dir;
-    kaptest::WriteFile(dir / "t.txt",
-                       "preamble\r\n<DAY 1>\r\nHIS HONOUR: Yes.\r\n .12/3/2004\r\nTranscript page 1\r\n"
-                       "\fMR SMITH: Thank you.\r\nQ. Next\x01line\r\n .12/3/2004\r\n\f \r\nlast\r\n\x1a ignored");
+    kaptest::WriteFile(
+        dir / "t.txt",
+        "preamble\r\n<DAY 1>\r\nHIS HONOUR: Yes.\r\n .12/3/2004\r\nTranscript page 1\r\n"
+        "\fMR SMITH: Thank you.\r\nQ. Next\x01line\r\n .12/3/2004\r\n\f \r\nlast\r\n\x1a ignored");
     SDomFixture f;
     f.state.szInputPath = dir / "t.txt";
     ASSERT_TRUE(f.log.Open(dir / "log.html"));
@@ -47,7 +48,7 @@ TEST(NswReader, PageMarkerPattern)
     struct SCase {
         const char* line;
         bool marker;
-    } cases[] = {{" .12/3/2004", true}, {".1/2/3", true}, {"  . 1/ 2/ 3 tail", true},
+    } cases[] = {{" .12/3/2004", true}, {".1/2/3", true},  {"  . 1/ 2/ 3 tail", true},
                  {"1/2/3", false},      {" .12/3", false}, {"x.1/2/3", false}};
     for (const SCase& c : cases) {
         EXPECT_EQ(IsNswPageMarker(c.line), c.marker) << c.line;

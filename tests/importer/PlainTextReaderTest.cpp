@@ -51,12 +51,45 @@ const SReadCase kCases[] = {
     {"FormFeedRunCountsOnce", "a\f\f\fb\n", {"L:a\f", "L:b", "L:"}},
     {"FormFeedEndsTheLineMidway", "abc\fdef", {"L:abc\f", "L:def"}},
     {"LongLineIsCut", k200, {"L:" + k200.substr(0, 127)}},
-    {"LongLineWrapsAtASpace", k200, {"L:" + std::string(150, 'x').substr(0, 127), "L:" + std::string(23, 'x') + " " + std::string(49, 'y')}, 1, 0, 127, true},
-    {"WrapSplitsAtTheLastSpace", "aaaaaaaaaa bbbbbbbbbbbbbbb", {"L:aaaaaaaaaa", "L:bbbbbbbbbbbbbbb"}, 1, 0, 20, true},
-    {"WrapLooksBackOnlyTwelveCharacters", "aaaa bbbbbbbbbbbbbbbbbbbbb", {"L:aaaa bbbbbbbbbbbbbbb", "L:bbbbbb"}, 1, 0, 20, true},
-    {"WrapWithoutSpaceSplitsTheBuffer", std::string(25, 'z'), {"L:" + std::string(20, 'z'), "L:zzzzz"}, 1, 0, 20, true},
-    {"LineOfExactlyTheBufferDoesNotWrap", std::string(20, 'z') + "\nq", {"L:" + std::string(20, 'z'), "L:q"}, 1, 0, 20, true},
-    {"TimaroVideoTag", "[C:\\Depo\\tape1.MPG] extra\nQ. Where?\n", {"L:Q. Where?", "V:C:\\Depo\\tape1.MPG", "L:"}, 9},
+    {"LongLineWrapsAtASpace",
+     k200,
+     {"L:" + std::string(150, 'x').substr(0, 127), "L:" + std::string(23, 'x') + " " + std::string(49, 'y')},
+     1,
+     0,
+     127,
+     true},
+    {"WrapSplitsAtTheLastSpace",
+     "aaaaaaaaaa bbbbbbbbbbbbbbb",
+     {"L:aaaaaaaaaa", "L:bbbbbbbbbbbbbbb"},
+     1,
+     0,
+     20,
+     true},
+    {"WrapLooksBackOnlyTwelveCharacters",
+     "aaaa bbbbbbbbbbbbbbbbbbbbb",
+     {"L:aaaa bbbbbbbbbbbbbbb", "L:bbbbbb"},
+     1,
+     0,
+     20,
+     true},
+    {"WrapWithoutSpaceSplitsTheBuffer",
+     std::string(25, 'z'),
+     {"L:" + std::string(20, 'z'), "L:zzzzz"},
+     1,
+     0,
+     20,
+     true},
+    {"LineOfExactlyTheBufferDoesNotWrap",
+     std::string(20, 'z') + "\nq",
+     {"L:" + std::string(20, 'z'), "L:q"},
+     1,
+     0,
+     20,
+     true},
+    {"TimaroVideoTag",
+     "[C:\\Depo\\tape1.MPG] extra\nQ. Where?\n",
+     {"L:Q. Where?", "V:C:\\Depo\\tape1.MPG", "L:"},
+     9},
     {"TimaroTagNeedsAKnownExtension", "[notes.txt]\n", {"L:[notes.txt]", "L:"}, 9},
     {"TagsOnlyInTimaroFiles", "[tape.wav]\n", {"L:[tape.wav]", "L:"}},
     {"AtfHeaderIsSkipped", "FAST-TALK HEADER\nversion 2.0\n\nQ. First\n", {"L:Q. First", "L:"}, 10},
@@ -128,7 +161,8 @@ TEST(PlainTextReader, RejectsMoreThan200000Lines)
         FAIL() << "line 200001 must be refused";
     } catch (const IMPORTER::CException& error) {
         EXPECT_EQ(error.Code(), 35);
-        EXPECT_STREQ(error.Message(), "The importer is configured to reject transcripts longer than 200000 lines");
+        EXPECT_STREQ(error.Message(),
+                     "The importer is configured to reject transcripts longer than 200000 lines");
     }
 }
 
@@ -137,8 +171,9 @@ TEST(PlainTextReader, TimaroVideoTags)
     struct SCase {
         const char* line;
         const char* file;
-    } cases[] = {{"[a.mpg]", "a.mpg"}, {"[dir/a.b.AsF]Q.", "dir/a.b.AsF"}, {"[.wav]", ".wav"},
-                 {"[]", nullptr},      {"[a.mpg", nullptr},               {" [a.mpg]", nullptr},
+    } cases[] = {{"[a.mpg]", "a.mpg"}, {"[dir/a.b.AsF]Q.", "dir/a.b.AsF"},
+                 {"[.wav]", ".wav"},   {"[]", nullptr},
+                 {"[a.mpg", nullptr},  {" [a.mpg]", nullptr},
                  {"[a.mp4]", nullptr}, {"[a]", nullptr}};
     for (const SCase& c : cases) {
         std::optional<std::string> file = TimaroVideoFileName(c.line);

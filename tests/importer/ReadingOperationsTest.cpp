@@ -5,7 +5,8 @@
 
 namespace {
 
-const char* const kTranscript = R"(<Transcript Date="2003/04/05 06:07:08" Name="Depo" Depolines="25" RestartID="R1">
+const char* const kTranscript =
+    R"(<Transcript Date="2003/04/05 06:07:08" Name="Depo" Depolines="25" RestartID="R1">
 <TranscriptInformation GUID="G" Fingerprint="FP" ShowBlankLines="1">
  <Videos><video Filename="tape1.mpg" startMs="1000" endMs="61000" startLineNum="0" endLineNum="2"/></Videos>
  <Exhibits><Exhibit RefID="Exh7" Filename="/x/a.pdf"><Name>Exhibit 1</Name><Name>Alt</Name></Exhibit></Exhibits>
@@ -46,7 +47,8 @@ protected:
         m_importer.BeginLines();
         std::vector<std::string> items;
         char text[64], number[8], stamp[16];
-        for (int code; (code = m_importer.GetNextLine(text, 64, number, 8, stamp, 16)) != FETCH_NO_MORE_LINES;) {
+        for (int code;
+             (code = m_importer.GetNextLine(text, 64, number, 8, stamp, 16)) != FETCH_NO_MORE_LINES;) {
             items.push_back(std::to_string(code) + " " + number + "|" + text + "|" + stamp);
         }
         return items;
@@ -57,14 +59,9 @@ protected:
 
 TEST_F(ReadingOperationsTest, GetNextLineWalksPagesWithTheirFurniture)
 {
-    std::vector<std::string> all = {"28 |CASE HEADER|",
-                                    "24 1|Q. One|10:00:00:000",
-                                    "24 2||",
-                                    "24 3|A. Two|",
-                                    "25 12||",
-                                    "29 |Page 12|",
-                                    "24 1|Q. Three|",
-                                    "25 13||"};
+    std::vector<std::string> all = {
+        "28 |CASE HEADER|", "24 1|Q. One|10:00:00:000", "24 2||", "24 3|A. Two|", "25 12||",
+        "29 |Page 12|",     "24 1|Q. Three|",           "25 13||"};
     EXPECT_EQ(Lines(0, true), all);
     std::vector<std::string> noBlank = all;
     noBlank.erase(noBlank.begin() + 2);
@@ -82,7 +79,8 @@ TEST_F(ReadingOperationsTest, GetNextLineOptionalOutputs)
     bool fake = true;
     int ms = 0, confidence = 0, absolute = 0;
     m_importer.GetNextLine(text, 64, nullptr, 0, nullptr, 0);  // the header
-    ASSERT_EQ(m_importer.GetNextLine(text, 64, nullptr, 0, nullptr, 0, &fake, &ms, &confidence, &absolute), 24);
+    ASSERT_EQ(m_importer.GetNextLine(text, 64, nullptr, 0, nullptr, 0, &fake, &ms, &confidence, &absolute),
+              24);
     EXPECT_EQ(std::make_tuple(fake, ms, confidence, absolute), std::make_tuple(false, 36000000, -1, 0));
     char stamp[16] = "x";
     ASSERT_EQ(m_importer.GetNextLine(text, 64, nullptr, 0, stamp, 16, &fake, &ms), 24);
@@ -150,8 +148,8 @@ TEST_F(ReadingOperationsTest, AnnotationsAndIssues)
     while (m_importer.GetNextAnnotation(a) == FETCH_ANNOTATION) {
         seen.push_back(std::string(a.bQuickmark ? "Q " : "A ") + std::to_string(a.iStartLine) + " " +
                        std::to_string(a.iStartCol) + " " + std::to_string(a.iEndLine) + " " +
-                       std::to_string(a.iEndCol) + " [" + a.szIssues + "|" + a.szUser + "|" + a.szVideo + "|" +
-                       a.szComment + "]");
+                       std::to_string(a.iEndCol) + " [" + a.szIssues + "|" + a.szUser + "|" + a.szVideo +
+                       "|" + a.szComment + "]");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"A 3 4 5 6 [1 |u|v|note\nmore]", "A 10 0 12 100 [|||]",
                                               "A 0 0 0 0 [|||]", "Q 7 0 0 0 [|||]"}));
@@ -202,8 +200,9 @@ TEST_F(ReadingOperationsTest, ShowBlankLinesIsStoredInTheDom)
     m_importer.State().bHasLineNumbers = true;
     m_importer.SetShowBlankLines(2);
     EXPECT_EQ(m_importer.GetShowBlankLines(), 2);
-    EXPECT_EQ(m_importer.Dom().GetAttribute(m_importer.Dom().Shortcuts().pInformation, DOMNAME::HasLineNumbers),
-              "yes");
+    EXPECT_EQ(
+        m_importer.Dom().GetAttribute(m_importer.Dom().Shortcuts().pInformation, DOMNAME::HasLineNumbers),
+        "yes");
     CImporter empty;
     empty.SetShowBlankLines(1);
     EXPECT_EQ(empty.GetShowBlankLines(), -1);

@@ -29,7 +29,8 @@ const SDetectCase kCorpus[] = {
     {"NswNeedsTheSpace", "t.txt", "<DAY>\n", 1},
     {"Trn", "t.xml", "<?xml version='1.0'?>\n<TRN>\n", 6},
     {"XmlLegal", "t.xml", "<?xml version='1.0'?>\n<Doc xmlns=\"http://www.xmllegal.org/Schema/T/\">\n", 7},
-    {"OtherNamespaceIsNotXmlLegal", "t.xml", "<?xml version='1.0'?>\n<Doc xmlns=\"http://example.org/\">\n", 1},
+    {"OtherNamespaceIsNotXmlLegal", "t.xml", "<?xml version='1.0'?>\n<Doc xmlns=\"http://example.org/\">\n",
+     1},
     {"VerbatixAfterDeclaration", "t.xml", "<?xml version='1.0'?>\n<Transcript ID='T1'>\n", 3},
     {"VerbatixFirstLine", "t.xml", "<Transcript ID='T1'>\n", 3},
     {"BareTranscriptTagIsText", "t.xml", "<Transcript>\n", 1},
@@ -81,7 +82,8 @@ TEST(TypeAssessment, SamplesTheFirst2000CharactersAndLogsTheCounts)
     log.Close();
     EXPECT_EQ(result.iEolConvention, 0);
     std::string html = kaptest::ReadFile(dir / "log.html");
-    EXPECT_NE(html.find("<p>Sampled the first 2000/2000 characters for EOL convention</p>"), std::string::npos);
+    EXPECT_NE(html.find("<p>Sampled the first 2000/2000 characters for EOL convention</p>"),
+              std::string::npos);
     EXPECT_NE(html.find("<p>DOS = 250, Mac = 0, Unix = 0</p>"), std::string::npos);
 }
 

@@ -63,8 +63,9 @@ public:
     void Take(const std::string& line)
     {
         if (++m_iLineNumber > SImportState::kMaxLines) {
-            throw IMPORTER::CException(35, "The importer is configured to reject transcripts longer than %d lines",
-                                       SImportState::kMaxLines);
+            throw IMPORTER::CException(
+                35, "The importer is configured to reject transcripts longer than %d lines",
+                SImportState::kMaxLines);
         }
         if (m_pPendingBreak) {
             TakeAfterMarker(line);
@@ -128,7 +129,8 @@ int ReadNsw(CTranscriptDom& dom, SImportState& state, CImportLog& log)
         return state.iResultCode;
     }
     log.ParagraphF("Building a NSW document (%s)", line.c_str());
-    log.Paragraph("Note: This method extracts at least one line before each page break and makes it a footer");
+    log.Paragraph(
+        "Note: This method extracts at least one line before each page break and makes it a footer");
     CNswBuilder builder(dom, state, log);
     builder.AppendLine("");
     while (ReadNswLine(file, line)) {

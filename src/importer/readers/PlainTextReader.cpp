@@ -7,9 +7,9 @@
 #include "importer/SImportState.h"
 #include "importer/readers/Readers.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <memory>
-#include <strings.h>
 
 using namespace xercesc;
 
@@ -24,15 +24,17 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 // Appends each emitted line to Speech, or holds a Timaro video until the line it belongs to.
 class CPlainTextSink {
 public:
-    CPlainTextSink(CTranscriptDom& dom, SImportState& state) : m_dom(dom), m_state(state), m_pSpeech(dom.Speech())
+    CPlainTextSink(CTranscriptDom& dom, SImportState& state)
+        : m_dom(dom), m_state(state), m_pSpeech(dom.Speech())
     {
     }
 
     void Emit(const std::string& text)
     {
         if (++m_iEmitted > SImportState::kMaxLines) {
-            throw IMPORTER::CException(35, "The importer is configured to reject transcripts longer than %d lines",
-                                       SImportState::kMaxLines);
+            throw IMPORTER::CException(
+                35, "The importer is configured to reject transcripts longer than %d lines",
+                SImportState::kMaxLines);
         }
         if (m_state.iType == TYPE_TIMARO) {
             if (std::optional<std::string> video = TimaroVideoFileName(text)) {
@@ -156,7 +158,9 @@ void SkipAtfHeader(std::FILE* file, int terminator)
 }  // namespace
 
 CLineAssembler::CLineAssembler(int lineBufferLength, bool wrap, EmitFunction emit)
-    : m_iCapacity(static_cast<std::size_t>(std::max(lineBufferLength - 1, 1))), m_bWrap(wrap), m_emit(std::move(emit))
+    : m_iCapacity(static_cast<std::size_t>(std::max(lineBufferLength - 1, 1))),
+      m_bWrap(wrap),
+      m_emit(std::move(emit))
 {
     m_line.reserve(m_iCapacity);
 }
@@ -251,8 +255,9 @@ std::optional<std::string> TimaroVideoFileName(std::string_view line)
         return std::nullopt;
     }
     if (name.size() > static_cast<std::size_t>(SImportState::kMaxVideoNameLength)) {
-        throw IMPORTER::CException(36, "The importer is configured to reject video file names longer than %d characters",
-                                   SImportState::kMaxVideoNameLength);
+        throw IMPORTER::CException(
+            36, "The importer is configured to reject video file names longer than %d characters",
+            SImportState::kMaxVideoNameLength);
     }
     return std::string(name);
 }

@@ -22,9 +22,9 @@ void ProcessNswTokens(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 void FindWitnessesAndExhibits(CTranscriptDom& dom, SImportState& state, CImportLog& log);  // [50]
 // [55]: returns the line count (front-matter lines plus the body's Line and pbreak elements).
 int GroupParagraphs(CTranscriptDom& dom, SImportState& state, CImportLog& log);
-void AdjustLeftMargins(CTranscriptDom& dom, SImportState& state, CImportLog& log);         // [60]
+void AdjustLeftMargins(CTranscriptDom& dom, SImportState& state, CImportLog& log);  // [60]
 // [65]: returns the number of characters replaced.
 int RemoveBadCharacters(CTranscriptDom& dom, SImportState& state, CImportLog& log);
-void FixUpReferences(CTranscriptDom& dom, SImportState& state, CImportLog& log);           // [70]
-void IdentifyTimaroVideos(CTranscriptDom& dom, SImportState& state, CImportLog& log);      // [75]
-void IdentifySanctionVideos(CTranscriptDom& dom, SImportState& state, CImportLog& log);    // [80]
+void FixUpReferences(CTranscriptDom& dom, SImportState& state, CImportLog& log);         // [70]
+void IdentifyTimaroVideos(CTranscriptDom& dom, SImportState& state, CImportLog& log);    // [75]
+void IdentifySanctionVideos(CTranscriptDom& dom, SImportState& state, CImportLog& log);  // [80]
