@@ -8,6 +8,7 @@
 #include "workspace/WorkspaceReport.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -65,6 +66,9 @@ public:
                 return Fail(error);
             arguments.push_back(argument);
         }
+        std::string folder = std::filesystem::path(m_szOutput).parent_path().string();
+        if (!folder.empty() && !std::filesystem::is_directory(folder))
+            return Fail("the folder '" + folder + "' of the package does not exist");
         int date[5] = {};
         if (!m_szDate.empty() && !ParseTranscriptDate(m_szDate, date))
             return Fail("the date '" + m_szDate + "' is not of the form YYYY/MM/DD HH:MM");

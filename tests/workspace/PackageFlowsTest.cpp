@@ -1,0 +1,192 @@
+#include "workspace/CHeadlessApp.h"
+#include "workspace/CHeadlessWorkspace.h"
+#include "workspace/WorkspaceReport.h"
+
+#include "control/CFileUtils.h"
+#include "control/ILogger.h"
+#include "exhibits/CExhibitList.h"
+#include "formats/CPtf.h"
+#include "importer/CImporter.h"
+#include "package/CKapArchive.h"
+#include "package/CKapFile.h"
+#include "package/KapInspection.h"
+#include "package/PackageFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+using kaptest::ReadFile;
+using kaptest::SamplePath;
+using kaptest::TempDir;
+using kaptest::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTranscript = "Deposition of Jane Roe.txt";
+
+// Every exhibit's names with the locations of their hits, for comparing two workspaces.
+std::map<std::string, std::vector<std::string>> HitsByName(CExhibitList& exhibits)
+{
+    std::map<std::string, std::vector<std::string>> hits;
+    for (const CExhibit& exhibit : exhibits.GetExhibits()) {
+        CExhibit copy = exhibit;
+        for (const std::string& name : copy.GetNameList()) {
+            std::vector<CExhibitHit> found;
+            copy.GetHitsForName(name, found);
+            for (const CExhibitHit& hit : found) hits[name].push_back(HitLocation(hit));
+        }
+    }
+    return hits;
+}
+
+std::vector<std::string> MemberNames(const std::string& package)
+{
+    SKapInspection inspection;
+    std::string error;
+    EXPECT_TRUE(InspectKapFile(package, inspection, error)) << error;
+    EXPECT_TRUE(inspection.FingerprintsAgree());
+    std::vector<std::string> names;
+    for (const SKapMember& member : inspection.members) names.push_back(member.szName);
+    return names;
+}
+
+class PackageFlowsTest : public ::testing::Test {
+protected:
+    PackageFlowsTest()
+    {
+        for (const char* folder : {"a", "b", "c"}) {
+            fs::create_directories(work.Path() / folder);
+            fs::copy_file(SamplePath("Exhibits/Exhibit 1.pdf"), work.Path() / folder / "report.pdf");
+        }
+        WriteFile(work.Path() / "c" / "report.pdf", "a different third report");
+    }
+
+    // The sample transcript with three same-named exhibit files and a fourth exhibit sharing the first file.
+    void Prepare(CHeadlessWorkspace& workspace)
+    {
+        ASSERT_TRUE(workspace.ImportTranscript(SamplePath(kTranscript)));
+        std::vector<SExhibitArgument> arguments = {{work / "a/report.pdf", {"Exhibit 1"}},
+                                                   {work / "b/report.pdf", {"Exhibit 2", "Plaintiff's 2"}},
+                                                   {work / "c/report.pdf", {"Exhibit 3"}}};
+        std::vector<std::string> notices;
+        std::string error;
+        ASSERT_TRUE(workspace.AddExhibits(arguments, notices, error)) << error;
+        workspace.Exhibits().AddExhibit(work / "a", "report.pdf", {"Exhibit 4"}, "same file", false);
+        workspace.MatchExhibits();
+    }
+
+    PackageServices services;
+    TempDir work;
+    RecordingProgress progress;
+};
+
+}  // namespace
+
+TEST_F(PackageFlowsTest, CreateThenOpenRestoresTranscriptExhibitsAndHits)
+{
+    CHeadlessWorkspace original(&services.app, &progress);
+    Prepare(original);
+    original.Importer()->SetTranscriptName("Roe deposition");
+    auto hitsBefore = HitsByName(original.Exhibits());
+    ASSERT_FALSE(hitsBefore["Exhibit 1"].empty()) << DescribeExhibits(original.Exhibits());
+
+    SCreateKapResult created = original.CreateKap(work / "case.kap");
+    ASSERT_EQ(created.szErrorText, "");
+    EXPECT_EQ(created.szCreatedPath, work / "case.kap");
+    EXPECT_EQ(MemberNames(created.szCreatedPath),
+              (std::vector<std::string>{"report.pdf", "report0.pdf", "report1.pdf", "transcript.eex",
+                                        "transcript.exh", "transcript.txt", "transcript.xml"}));
+    EXPECT_NE(ReadFile(created.szCreatedPath).find("<NumberOfFiles>8</NumberOfFiles>"), std::string::npos);
+
+    fs::create_directories(work.Path() / "opened");
+    CHeadlessWorkspace reopened(&services.app, &progress);
+    SExtractKapResult opened = reopened.OpenKap(created.szCreatedPath, work / "opened");
+    ASSERT_FALSE(opened.bFailed);
+    EXPECT_EQ(opened.iExtracted, 7);
+    EXPECT_EQ(opened.szImportedPath, work / "opened/transcript.xml");
+    EXPECT_EQ(reopened.GetTranscriptPath(), work / "opened/transcript.txt");
+    EXPECT_EQ(reopened.Importer()->GetTranscriptName(), "Roe deposition");
+    ASSERT_EQ(reopened.Exhibits().GetCount(), 3) << "the exhibit sharing a file is merged into its first";
+    const CExhibit& first = reopened.Exhibits().GetExhibits()[0];
+    EXPECT_EQ(first.GetFullPath(), work / "opened/report.pdf");
+    EXPECT_EQ(HitsByName(reopened.Exhibits()), hitsBefore);
+    EXPECT_EQ(ReadFile(work / "opened/report1.pdf"), "a different third report");
+}
+
+TEST_F(PackageFlowsTest, RecreatingAnOpenedPackageProposesItsName)
+{
+    EXPECT_EQ(DefaultPackageName("/x/Old case.kap", "/y/transcript.txt"), "Old case");
+    EXPECT_EQ(DefaultPackageName("", "/y/Deposition of Jane Roe.txt"), "Deposition of Jane Roe");
+}
+
+TEST_F(PackageFlowsTest, CancelBeforeTheBuilderLeavesNoPackage)
+{
+    CHeadlessWorkspace workspace(&services.app, &progress);
+    Prepare(workspace);
+    progress.cancelAt = "Updating exhibits in the transcript";
+    SCreateKapResult created = workspace.CreateKap(work / "case.kap");
+    EXPECT_EQ(created.szErrorText, "User cancelled KAP creation process");
+    EXPECT_EQ(created.szCreatedPath, "");
+    EXPECT_FALSE(fs::exists(work.Path() / "case.kap"));
+    auto shown = services.presenter.Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().szText, "KAP not created");
+}
+
+TEST_F(PackageFlowsTest, PackageWithoutEexIsRefusedUnlessOldPackagesAreAllowed)
+{
+    CHeadlessWorkspace original(&services.app, &progress);
+    Prepare(original);
+    ASSERT_EQ(original.CreateKap(work / "case.kap").szErrorText, "");
+
+    // The same package without its EEX member, as an old one would be.
+    fs::create_directories(work.Path() / "members");
+    SKapSplit split;
+    ASSERT_TRUE(SplitKapFile(work / "case.kap", split));
+    CKapArchive archive(kKapPassword);
+    ASSERT_EQ(archive.Extract(work / "case.kap", split.iArchiveOffset, work / "members"), 7);
+    fs::remove(work.Path() / "members/transcript.eex");
+    ASSERT_TRUE(archive.Create(work / "members", work / "old.zip"));
+    std::string package = ReadFile(work / "case.kap");
+    WriteFile(work / "old.kap", package.substr(0, split.iArchiveOffset) + ReadFile(work / "old.zip"));
+
+    fs::create_directories(work.Path() / "refused");
+    fs::create_directories(work.Path() / "accepted");
+    CHeadlessWorkspace refusing(&services.app, &progress);
+    SExtractKapResult refused = refusing.OpenKap(work / "old.kap", work / "refused");
+    EXPECT_TRUE(refused.bFailed);
+    EXPECT_EQ(services.presenter.Shown().back().szText,
+              "Cannot open the following file:\n\n" + (work / "old.kap") +
+                  "\n\nThis KAP file is in an incompatible format.");
+    EXPECT_FALSE(fs::exists(work.Path() / "refused")) << "the unpacked folder is deleted";
+
+    CHeadlessApp allowing(false, true);
+    CHeadlessWorkspace accepting(&allowing, &progress);
+    SExtractKapResult accepted = accepting.OpenKap(work / "old.kap", work / "accepted");
+    ASSERT_FALSE(accepted.bFailed);
+    EXPECT_EQ(accepting.Exhibits().GetCount(), 3) << "read from the plain EXH";
+}
+
+TEST_F(PackageFlowsTest, PtfTranscriptTravelsAsPtfWithItsVideoSyncFile)
+{
+    CImporter importer;
+    ASSERT_EQ(importer.Import(SamplePath(kTranscript).c_str(), "", "", "", nullptr, nullptr), 0);
+    std::FILE* stream = std::fopen((work / "hearing.ptf").c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(CPtf(importer).Write(stream));
+    std::fclose(stream);
+    WriteFile(work / "hearing.vid", "video sync bytes");
+
+    CHeadlessWorkspace workspace(&services.app, &progress);
+    if (!workspace.ImportTranscript(work / "hearing.ptf"))
+        GTEST_SKIP() << "PTF import is not available yet";
+    EXPECT_EQ(workspace.GetVideoPath(), work / "hearing.vid");
+    SCreateKapResult created = workspace.CreateKap(work / "hearing.kap");
+    ASSERT_EQ(created.szErrorText, "");
+    EXPECT_EQ(MemberNames(created.szCreatedPath),
+              (std::vector<std::string>{"transcript.eex", "transcript.exh", "transcript.ptf",
+                                        "transcript.vid", "transcript.xml"}));
+}
