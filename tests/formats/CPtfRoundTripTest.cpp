@@ -1,0 +1,93 @@
+#include "formats/CPtf.h"
+
+#include "importer/CImporter.h"
+#include "importer/CLocateVideoDlgIntf.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Finds a sample's video files in the sample folder.
+class CSampleVideoLocator : public CLocateVideoDlgIntf {
+public:
+    bool LocateVideo(std::string& path) override
+    {
+        path = kaptest::SamplePath(path);
+        return true;
+    }
+};
+
+std::string ImportAndWritePtf(const std::string& input, const std::string& output, int* pages = nullptr)
+{
+    CSampleVideoLocator locator;
+    CImporter importer;
+    if (importer.Import(input.c_str(), "", "", "", &locator, nullptr) != 0) {
+        ADD_FAILURE() << input << ": " << importer.GetErrorText();
+        return "";
+    }
+    std::FILE* file = std::fopen(output.c_str(), "wb");
+    EXPECT_TRUE(CPtf(importer).Write(file));
+    std::fclose(file);
+    if (pages) {
+        *pages = importer.GetPageCount();
+    }
+    return kaptest::ReadFile(output);
+}
+
+// The file without the lines the writer derives from the importer's state rather than from the transcript:
+// the page length (not kept for a PTF source) and the time stamps (a PTF source has no time-stamp column).
+std::string WithoutDerivedLines(const std::string& ptf)
+{
+    std::string kept;
+    for (size_t start = 0; start < ptf.size();) {
+        size_t end = ptf.find('\n', start);
+        std::string line = ptf.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+        if (line.rfind("pagelen=", 0) != 0 && line.rfind("linetimestamps=", 0) != 0) {
+            kept += line;
+        }
+        start = end == std::string::npos ? ptf.size() : end + 1;
+    }
+    return kept;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(CPtfRoundTripTest, EverySampleSurvivesPtfRoundTrips)
+{
+    kaptest::TempDir dir;
+    int samples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kaptest::SamplePath(""))) {
+        std::string extension = entry.path().extension().string();
+        if (extension != ".txt" && extension != ".pts") {
+            continue;
+        }
+        ++samples;
+        SCOPED_TRACE(entry.path().filename().string());
+        int pages[3] = {};
+        std::string first = ImportAndWritePtf(entry.path(), dir / "1.ptf", &pages[0]);
+        std::string second = ImportAndWritePtf(dir / "1.ptf", dir / "2.ptf", &pages[1]);
+        std::string third = ImportAndWritePtf(dir / "2.ptf", dir / "3.ptf", &pages[2]);
+        EXPECT_EQ(second, third);
+        EXPECT_EQ(WithoutDerivedLines(first), WithoutDerivedLines(second));
+        EXPECT_GT(Count(first, "\r\nfmt=pb\r\n"), 0u);
+        EXPECT_EQ(pages[1], pages[0]);
+        EXPECT_EQ(pages[2], pages[0]);
+        EXPECT_EQ(Count(first, "\n"), Count(first, "\r\n"));
+    }
+    EXPECT_GT(samples, 0);
+}
+
+}  // namespace
