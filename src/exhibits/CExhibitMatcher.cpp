@@ -21,26 +21,7 @@ int AsInt(std::size_t value)
     return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
 }
 
-bool IsWordBreakBeforeLetter(char c)
-{
-    return c == '(' || c == '-' || c == '.' || c == ':';
-}
-
 }  // namespace
-
-bool IsLeftBoundary(const char* buffer, std::size_t p)
-{
-    return p == 0 || !IsAlnum(buffer[p - 1]);
-}
-
-bool IsRightBoundary(const char* buffer, std::size_t q)
-{
-    char c = buffer[q];
-    if (c == '\0') {
-        return true;
-    }
-    return !IsAlnum(c) && !(IsWordBreakBeforeLetter(c) && IsAlpha(buffer[q + 1]));
-}
 
 CExhibitMatcher::CExhibitMatcher(ILogger* logger, std::size_t maxBufferBytes)
     : m_pLogger(logger), m_iMaxBufferBytes(maxBufferBytes)
@@ -190,26 +171,37 @@ bool CExhibitMatcher::AppendLine(std::size_t ordinal, const std::string& text, c
     info.page = page;
     CopyFixed(info.name, sizeof(info.name), name);
 
-    bool spaceBefore = false;
-    for (std::size_t i = 0; i < text.size() && m_iUsed < capacity; ++i) {
-        if (IsSpace(text[i])) {
-            spaceBefore = m_iUsed != static_cast<std::size_t>(info.start);
-            continue;
-        }
-        if (spaceBefore) {
-            m_buffer[m_iUsed++] = ' ';
-            spaceBefore = false;
-            if (m_iUsed == capacity) {
-                break;
-            }
-        }
-        m_buffer[m_iUsed++] = text[i];
-    }
+    CopyWords(text, static_cast<std::size_t>(info.start), capacity);
     if (m_iUsed >= capacity) {
         Log("Warning: we have reach the end of the text buffer");
         return false;
     }
     return true;
+}
+
+// Copies the text's words separated by single spaces, as far as the buffer has room.
+void CExhibitMatcher::CopyWords(const std::string& text, std::size_t lineStart, std::size_t capacity)
+{
+    const char* next = text.data();
+    const char* end = next + text.size();
+    while (m_iUsed < capacity) {
+        while (next < end && IsSpace(*next)) {
+            ++next;
+        }
+        const char* word = next;
+        while (next < end && !IsSpace(*next)) {
+            ++next;
+        }
+        if (word == next) {
+            return;
+        }
+        if (m_iUsed != lineStart) {
+            m_buffer[m_iUsed++] = ' ';
+        }
+        std::size_t length = std::min(static_cast<std::size_t>(next - word), capacity - m_iUsed);
+        std::memcpy(m_buffer.data() + m_iUsed, word, length);
+        m_iUsed += length;
+    }
 }
 
 void CExhibitMatcher::FinishBuffer()
@@ -241,7 +233,11 @@ bool CExhibitMatcher::MatchExhibits(CExhibitListIntf& exhibits)
             AddSearchName(name, *exhibit);
         }
     }
-    BuildTrie();
+    std::vector<std::string> names;
+    for (const SearchName& entry : m_searchNames) {
+        names.push_back(entry.name);
+    }
+    m_index.Build(names);
     FindMatches();
     return true;
 }
@@ -269,55 +265,6 @@ void CExhibitMatcher::AddSearchName(const std::string& name, CExhibit& exhibit)
     Log("Insert exhibit name (%s) of exhibit %s before %s in list", entry.name.c_str(), primary.c_str(),
         shorter->name.c_str());
     m_searchNames.insert(shorter, entry);
-}
-
-void CExhibitMatcher::BuildTrie()
-{
-    m_trie.assign(1, STrieNode{});
-    for (std::size_t index = 0; index < m_searchNames.size(); ++index) {
-        std::int32_t node = 0;
-        for (char c : m_searchNames[index].name) {
-            auto& children = m_trie[node].children;
-            auto child = std::find_if(children.begin(), children.end(), [c](const auto& edge) {
-                return edge.first == static_cast<unsigned char>(c);
-            });
-            if (child != children.end()) {
-                node = child->second;
-                continue;
-            }
-            std::int32_t created = static_cast<std::int32_t>(m_trie.size());
-            children.emplace_back(static_cast<unsigned char>(c), created);
-            m_trie.emplace_back();
-            node = created;
-        }
-        if (m_trie[node].iName < 0) {
-            m_trie[node].iName = static_cast<std::int32_t>(index);
-        }
-    }
-}
-
-// The search name that matches at p, or -1. Walking the trie along the text meets the names that are
-// prefixes of the text in order of length; the longest one with a right boundary is the one a walk over the
-// longest-first list would have taken, and of names with the same text the first added.
-int CExhibitMatcher::FindNameAt(std::size_t p) const
-{
-    const char* text = m_buffer.data();
-    int found = -1;
-    std::int32_t node = 0;
-    for (std::size_t q = p; text[q] != '\0'; ++q) {
-        const auto& children = m_trie[node].children;
-        unsigned char c = static_cast<unsigned char>(text[q]);
-        auto child =
-            std::find_if(children.begin(), children.end(), [c](const auto& edge) { return edge.first == c; });
-        if (child == children.end()) {
-            break;
-        }
-        node = child->second;
-        if (m_trie[node].iName >= 0 && IsRightBoundary(text, q + 1)) {
-            found = m_trie[node].iName;
-        }
-    }
-    return found;
 }
 
 void CExhibitMatcher::RecordHit(std::size_t p, const SearchName& name, std::size_t& lineCursor)
@@ -351,13 +298,10 @@ int CExhibitMatcher::FindMatches()
     int hits = 0;
     std::size_t lineCursor = 0;
     std::size_t p = 0;
-    while (p < m_iUsed) {
+    while ((p = m_index.NextCandidate(text, p, m_iUsed)) < m_iUsed) {
         char c = text[p];
-        if (IsSpace(c) || !m_startChar[static_cast<unsigned char>(c)] || !IsLeftBoundary(text, p)) {
-            ++p;
-            continue;
-        }
-        int found = FindNameAt(p);
+        bool canStart = !IsSpace(c) && m_startChar[static_cast<unsigned char>(c)] && IsLeftBoundary(text, p);
+        int found = canStart ? m_index.FindNameAt(text, p) : -1;
         if (found < 0) {
             ++p;
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exhibits/CSearchNameIndex.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,11 +25,6 @@ struct SearchName {
     std::int32_t nonSpaceCount = 0;
     CExhibit* exhibit = nullptr;
 };
-
-// Whether a name found at position p of a zero-terminated buffer stands on its own: no letter or digit
-// before it, and after it neither a letter or digit nor one of "(-.:" followed by a letter.
-bool IsLeftBoundary(const char* buffer, std::size_t p);
-bool IsRightBoundary(const char* buffer, std::size_t q);
 
 // Finds every mention of every exhibit name in the transcript's body text. The text is kept as one flat
 // lower-cased buffer with the lines separated by single spaces, so a name that wraps over a line end is
@@ -54,20 +51,13 @@ public:
     const std::string& GetStartingCharacters() const { return m_szStartChars; }
 
 private:
-    // The search names as a byte trie, so each position is compared once however many names there are.
-    struct STrieNode {
-        std::vector<std::pair<unsigned char, std::int32_t>> children;
-        std::int32_t iName = -1;  // the first search name (in list order) that ends here
-    };
-
     std::size_t CountFirstPass(ITranscriptReader& reader, int mode);
     bool Allocate(std::size_t bufferSize, std::size_t lineCount);
     void ReadSecondPass(ITranscriptReader& reader, int mode);
     bool AppendLine(std::size_t ordinal, const std::string& text, const std::string& name, std::int32_t page);
+    void CopyWords(const std::string& text, std::size_t lineStart, std::size_t capacity);
     void FinishBuffer();
     void AddSearchName(const std::string& name, CExhibit& exhibit);
-    void BuildTrie();
-    int FindNameAt(std::size_t p) const;
     void RecordHit(std::size_t p, const SearchName& name, std::size_t& lineCursor);
     int FindMatches();
     void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
@@ -83,5 +73,5 @@ private:
     std::vector<SearchName> m_searchNames;
     std::string m_szStartChars;
     bool m_startChar[256] = {};
-    std::vector<STrieNode> m_trie;
+    CSearchNameIndex m_index;
 };

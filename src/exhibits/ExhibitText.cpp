@@ -8,38 +8,6 @@
 
 namespace exhibit_text {
 
-namespace {
-unsigned char Byte(char c)
-{
-    return static_cast<unsigned char>(c);
-}
-}  // namespace
-
-bool IsSpace(char c)
-{
-    return c == ' ' || (Byte(c) >= '\t' && Byte(c) <= '\r');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsAlnum(char c)
-{
-    return IsAlpha(c) || IsDigit(c);
-}
-
-char ToLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string ToLower(std::string text)
 {
     for (char& c : text) {

@@ -9,12 +9,27 @@ class ILogger;
 // Small text and path helpers shared by the exhibit records, the list and the matcher.
 namespace exhibit_text {
 
-// The C locale's white space (the transcript's 8-bit text is never classified by a user locale).
-bool IsSpace(char c);
-bool IsAlnum(char c);
-bool IsAlpha(char c);
-bool IsDigit(char c);
-char ToLower(char c);
+// The C locale's classes (the transcript's 8-bit text is never classified by a user locale).
+inline bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool IsAlnum(char c)
+{
+    return IsAlpha(c) || IsDigit(c);
+}
+inline char ToLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string ToLower(std::string text);
 
 // The text with white space removed on both sides.

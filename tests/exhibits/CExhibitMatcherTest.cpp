@@ -273,8 +273,11 @@ std::vector<std::pair<int, std::string>> ReferenceMatches(const std::string& tex
 TEST(CExhibitMatcher, AgreesWithTheLongestFirstWalkOnRandomText)
 {
     const char* words[] = {"ex", "1", "12", "a", "-", ".", "(", "ex 1", "ex1", "b:", "1-a", "12b"};
-    const std::vector<std::string> names = {"ex 1", "ex 12",   "ex",  "1", "ex 1-a",
-                                            "a",    "ex 1 ex", "12b", "B:"};
+    // One-byte names make every position a candidate; with longer ones the scan skips text.
+    const std::vector<std::string> shortNames = {"ex 1", "ex 12",   "ex",  "1", "ex 1-a",
+                                                 "a",    "ex 1 ex", "12b", "B:"};
+    const std::vector<std::string> longNames = {"ex 1",  "ex 12", "ex 1-a", "ex 1 ex",
+                                                "12b a", "a. 12", "B: Ex"};
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {
         std::vector<std::string> lines;
@@ -286,6 +289,7 @@ TEST(CExhibitMatcher, AgreesWithTheLongestFirstWalkOnRandomText)
             }
             lines.push_back(line);
         }
+        const std::vector<std::string>& names = round % 2 ? longNames : shortNames;
         CExhibitList list(nullptr);
         for (int e = 0; e < 4; ++e) {
             list.AddExhibit("/d", "e" + std::to_string(e) + ".pdf",
