@@ -81,7 +81,9 @@ TEST_F(ImporterPipelineTest, StageConditionsFollowTheTypeAndOptions)
 
     m_progress.stages.clear();
     m_importer.SetEstimatePageLength(false);
-    ASSERT_EQ(Import("[tape.mpg]\nQ. Yes?\n", "t.pts"), 0) << m_importer.GetErrorText();
+    m_importer.SetMaxLineLength(1000);  // room for a deep path in the video tag
+    ASSERT_EQ(Import("[" + kaptest::SamplePath("Hearing video.mpg") + "]\nQ. Yes?\n", "t.pts"), 0)
+        << m_importer.GetErrorText();
     Stages timaro = m_progress.stages;
     EXPECT_EQ(std::count(timaro.begin(), timaro.end(), "35 Adjusting page lengths"), 0);
     EXPECT_EQ(timaro.at(timaro.size() - 3), "75 Identifying video files");
