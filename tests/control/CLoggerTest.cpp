@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -207,9 +206,8 @@ TEST_F(LoggerTest, LinesFromManyThreadsNeverInterleave)
     }
     auto lines = FileLines();
     ASSERT_EQ(lines.size(), 2001u);
-    std::regex whole(R"(\d\d:\d\d:\d\d CThread     thread \d line \d+ of a reasonably long message)");
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        ASSERT_TRUE(std::regex_match(lines[i], whole)) << lines[i];
+        ASSERT_THAT(lines[i], MatchesRegex("[0-9:]{8} CThread     thread [0-3] line [0-9]+ of a reasonably long message"));
     }
 }
 
