@@ -97,7 +97,9 @@ private:
             return {};
         }
         const std::string& above = m_texts[k - 1];
-        return CleanNswPersonName(std::string_view(above).substr(0, above.find('(')));
+        std::string name = above.substr(0, above.find('('));
+        TrimTrailingSpaces(name);  // the space before "(affirmed)" is no part of the name
+        return CleanNswPersonName(name);
     }
 
     void TakePeople(std::size_t k, const SNswPersonRule& rule)

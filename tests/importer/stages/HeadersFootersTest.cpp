@@ -1,0 +1,132 @@
+#include "importer/stages/StageFixture.h"
+
+namespace {
+
+class HeadersFootersTest : public StageFixture {
+protected:
+    // Numbered pages between page breaks; header and footer lines may carry %d for the page number.
+    void AddPages(int pages, const std::vector<std::string>& header, const std::vector<std::string>& footer,
+                  int firstNumber = 1)
+    {
+        for (int page = 0; page < pages; ++page) {
+            auto fill = [&](const std::vector<std::string>& lines) {
+                for (const std::string& line : lines) {
+                    char text[128];
+                    std::snprintf(text, sizeof text, line.c_str(), page + firstNumber);
+                    AddLines({text});
+                }
+            };
+            fill(header);
+            for (int line = 1; line <= 25; ++line) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%2d  Q. Text.", line);
+                AddLines({text});
+            }
+            fill(footer);
+            AddPageBreak();
+        }
+        ProfileLineNumbers(m_dom, m_state, m_log);
+        ProcessLineNumbers(m_dom, m_state, m_log);
+    }
+    void Extract() { ExtractHeadersAndFooters(m_dom, m_state, m_log); }
+    void NumberAndFill()
+    {
+        NumberPages(m_dom, m_state, m_log);
+        FillInPageNumbers(m_dom, m_state, m_log);
+    }
+    std::vector<std::string> BreakNumbers()
+    {
+        std::vector<std::string> numbers;
+        for (xercesc::DOMElement* pageBreak : Elements(EDomFilter::PageBreaks)) {
+            numbers.push_back(Attribute(pageBreak, DOMNAME::Number));
+        }
+        return numbers;
+    }
+};
+
+TEST_F(HeadersFootersTest, ThreePagesHaveNoFurniture)
+{
+    AddPages(3, {"CAPTION"}, {"Page %d"});
+    Extract();
+    EXPECT_EQ(Elements(EDomFilter::PageText).size(), Elements(EDomFilter::LinesAndBreaks).size());
+    EXPECT_TRUE(LogHas("There are only 4 pbreaks - not enough to identify headers and footers"));
+}
+
+TEST_F(HeadersFootersTest, FootersNumberThePagesAndTakePrecedence)
+{
+    AddPages(8, {"  SMITH v. JONES  vol %d", ""}, {"", "Page %d", "ACME REPORTING"}, 12);
+    Extract();
+    EXPECT_EQ(m_state.options.iMaxFooterLines, 3);
+    EXPECT_EQ(m_state.options.iMaxHeaderLines, 2);
+    std::vector<std::string> items = Items();
+    EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 4),
+              (std::vector<std::string>{"P", "H:  SMITH v. JONES  vol 12", "H:", "1:    Q. Text."}));
+    EXPECT_EQ(std::vector<std::string>(items.begin() + 28, items.begin() + 35),
+              (std::vector<std::string>{"P", "F:", "F:Page 12", "F:ACME REPORTING", "H:  SMITH v. JONES  vol 13",
+                                        "H:", "1:    Q. Text."}));
+    NumberAndFill();
+    EXPECT_EQ(BreakNumbers(), (std::vector<std::string>{"", "12", "13", "14", "15", "16", "17", "18", "19"}));
+    EXPECT_EQ(m_state.options.iFirstPageNumber, 12);
+}
+
+TEST_F(HeadersFootersTest, RomanFrontMatterHeadersAreFurnitureAndNumbers)
+{
+    for (const char* roman : {"i", "ii", "iii"}) {
+        AddLines({std::string(20, ' ') + roman, ""});
+        for (int line = 1; line <= 25; ++line) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%2d  Front matter.", line);
+            AddLines({text});
+        }
+        AddPageBreak();
+    }
+    AddPages(6, {std::string(20, ' ') + "%d", ""}, {});
+    Extract();
+    NumberAndFill();
+    EXPECT_EQ(BreakNumbers(), (std::vector<std::string>{"", "i", "ii", "iii", "1", "2", "3", "4", "5", "6"}));
+}
+
+TEST_F(HeadersFootersTest, TheLastPageMayEndAboveItsLowestFooters)
+{
+    AddPages(7, {}, {"", "ACME REPORTING", ""});
+    m_dom.Remove(Elements(EDomFilter::Lines).back());  // the last page ends at the reporter's line
+    Extract();
+    std::vector<std::string> items = Items();
+    EXPECT_EQ(std::vector<std::string>(items.end() - 3, items.end()),
+              (std::vector<std::string>{"P", "F:", "F:ACME REPORTING"}));
+    EXPECT_TRUE(LogHas("Warning: page 7 is missing footer 0."));
+}
+
+TEST_F(HeadersFootersTest, FewMatchesNumberPagesByIndexAndManualNumberingFromFive)
+{
+    AddPages(6, {"CAPTION"}, {});
+    Extract();
+    NumberAndFill();
+    EXPECT_EQ(BreakNumbers(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(m_state.options.iFirstPageNumber, 1);
+    m_state.options.bManualPageNumbering = true;
+    m_state.options.iFirstPageNumber = 5;
+    FillInPageNumbers(m_dom, m_state, m_log);
+    EXPECT_EQ(BreakNumbers(), (std::vector<std::string>{"4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(Attribute(Elements(EDomFilter::PageBreaks)[3], DOMNAME::PID), "3");
+}
+
+TEST_F(HeadersFootersTest, LookingHarderAcceptsAnyIncrease)
+{
+    AddPages(6, {}, {"Page %d"});
+    for (xercesc::DOMElement* line : Elements(EDomFilter::Lines)) {
+        std::string text = m_dom.GetText(line);
+        if (text == "Page 3") {
+            m_dom.SetText(line, "Page 30");
+        }
+    }
+    Extract();
+    NumberPages(m_dom, m_state, m_log);
+    EXPECT_EQ(BreakNumbers()[4], "4");  // 30 -> 4 is no increase: page 4 is numbered from its own footer only
+    EXPECT_EQ(BreakNumbers()[3], "");
+    m_state.options.bLookHarderForPageNumbers = true;
+    NumberPages(m_dom, m_state, m_log);
+    EXPECT_EQ(BreakNumbers()[3], "30");
+}
+
+}  // namespace
