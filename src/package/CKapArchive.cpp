@@ -20,6 +20,8 @@ namespace {
 
 using ArchivePtr = std::unique_ptr<zip_t, void (*)(zip_t*)>;
 
+constexpr zip_uint32_t kCompressionLevel = 6;
+
 std::vector<std::string> RegularFilesIn(const std::string& directory, std::error_code& error)
 {
     std::vector<std::string> names;
@@ -105,9 +107,12 @@ bool CKapArchive::Create(const std::string& directory, const std::string& zipPat
             zip_source_free(source);
             return Fail("Cannot add '" + name + "': " + zip_strerror(archive.get()));
         }
-        if (zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+        // libzip's own default level is its slowest; Info-ZIP's default (6) is what packages were made with.
+        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kCompressionLevel) !=
+                0 ||
+            zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
                                     m_szPassword.c_str()) != 0)
-            return Fail("Cannot encrypt '" + name + "': " + zip_strerror(archive.get()));
+            return Fail("Cannot compress or encrypt '" + name + "': " + zip_strerror(archive.get()));
     }
     zip_register_progress_callback_with_state(
         archive.get(), 0.01,
