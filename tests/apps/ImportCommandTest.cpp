@@ -1,0 +1,118 @@
+#include "support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using kaptest::ReadFile;
+using kaptest::WriteFile;
+using testing::HasSubstr;
+
+namespace {
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// Runs the built kapmaker's import command; the exit status, or -1 when it did not exit normally.
+class ImportCommandTest : public testing::Test {
+protected:
+    int Run(const std::string& arguments)
+    {
+        std::string command = std::string(KAPMAKER_EXE) + " " + arguments + " >" + Quote(m_dir / "out.txt") +
+                              " 2>" + Quote(m_dir / "err.txt");
+        int status = std::system(command.c_str());
+        out = ReadFile(m_dir / "out.txt");
+        err = ReadFile(m_dir / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const std::string& name) const { return m_dir / name; }
+
+    kaptest::TempDir m_dir;
+    std::string out, err;
+};
+
+TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
+{
+    ASSERT_EQ(Run("import " + Quote(kaptest::SamplePath("Deposition of Jane Roe.txt")) + " --dom " +
+                  Quote(Path("dom.xml")) + " --log " + Quote(Path("log.html")) + " --body-text " +
+                  Quote(Path("body.txt"))),
+              0)
+        << err;
+    EXPECT_THAT(out, HasSubstr("Type: ASCII\nPages: "));
+    EXPECT_THAT(out, HasSubstr("\nLines: "));
+
+    std::string dom = ReadFile(Path("dom.xml"));
+    std::string body = ReadFile(Path("body.txt"));
+    EXPECT_EQ(dom.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Transcript ", 0), 0u);
+    EXPECT_GT(Count(dom, "<Line"), 1000u);
+    EXPECT_EQ(Count(dom, "<Line"), Count(body, "\r\n"));
+
+    std::string log = ReadFile(Path("log.html"));
+    EXPECT_EQ(log.rfind("<p><html><head><title>Log file for Parser 2.1</title>", 0), 0u);
+    EXPECT_GE(Count(log, "<font color='blue'>"), 15u);
+    EXPECT_THAT(log, HasSubstr("<h4>Performance summary</h4>"));
+    EXPECT_THAT(log, HasSubstr("Finished processing transcript</font><br>\n</body>\n</html>\n"));
+}
+
+TEST_F(ImportCommandTest, OptionsReachTheImporter)
+{
+    WriteFile(Path("t.txt"), "Q. " + std::string(150, 'w') + " end\n");
+    ASSERT_EQ(Run("import " + Quote(Path("t.txt")) + " --wrap --max-line-length 60 --first-page 7 --page-length 25 "
+                  "--blank-lines 2 --header-lines 0 --footer-lines 0 --look-harder --inherit-line-numbers "
+                  "--any-first-line-number --page-break-pattern 'PAGE' --page-break-offset -1 --body-text " +
+                  Quote(Path("body.txt"))),
+              0)
+        << err;
+    std::string body = ReadFile(Path("body.txt"));
+    EXPECT_GE(Count(body, "\r\n"), 3u);  // wrapped at 60 characters
+    EXPECT_THAT(body, HasSubstr("end"));
+}
+
+TEST_F(ImportCommandTest, BadInputGetsAClearAnswer)
+{
+    std::filesystem::create_directory(Path("folder"));
+    WriteFile(Path("empty.txt"), "");
+    WriteFile(Path("binary.bin"), std::string("\0\x01\xff\xfe<DAY \0\0\x1a\x80\x9f", 13) + std::string(5000, '\0'));
+    WriteFile(Path("wide.txt"), std::string(100000, 'x') + "\n" + std::string(100000, ' ') + "\n");
+
+    EXPECT_EQ(Run("import " + Quote(Path("missing.txt"))), 1);
+    EXPECT_THAT(err, HasSubstr("cannot read '" + Path("missing.txt") + "': No such file"));
+    EXPECT_EQ(Run("import " + Quote(Path("folder"))), 1);
+    EXPECT_THAT(err, HasSubstr("it is a directory"));
+    for (const char* name : {"empty.txt", "binary.bin", "wide.txt"}) {
+        int status = Run("import " + Quote(Path(name)) + " --dom " + Quote(Path("d.xml")));
+        EXPECT_TRUE(status == 0 || (status == 1 && err.rfind("Failed to import transcript: ", 0) == 0))
+            << name << ": " << status << " " << err;
+    }
+}
+
+TEST_F(ImportCommandTest, HelpDocumentsEveryOption)
+{
+    ASSERT_EQ(Run("import --help"), 0);
+    for (const char* option : {"--dom", "--log", "--body-text", "--blank-lines", "--max-line-length", "--wrap",
+                               "--first-page", "--page-length", "--page-break-pattern", "--page-break-offset",
+                               "--max-header-lines", "--max-footer-lines", "--header-lines", "--footer-lines",
+                               "--look-harder", "--inherit-line-numbers", "--any-first-line-number"}) {
+        EXPECT_THAT(out, HasSubstr(option));
+    }
+    EXPECT_EQ(Run("import"), 106);  // CLI11: a required argument is missing
+}
+
+}  // namespace
