@@ -1,3 +1,4 @@
+#include "CliApp.h"
 #include "Command.h"
 #include "CTerminalProgress.h"
 
@@ -22,6 +23,7 @@ struct SImportCommandOptions {
     std::optional<int> maxHeaderLines, maxFooterLines, headerLines, footerLines;
     std::optional<std::string> pageBreakPattern;
     bool bWrap = false, bNoEstimate = false, bLookHarder = false, bInherit = false, bAnyFirst = false;
+    bool bNoStoredOptions = false;
 };
 
 // Why the input cannot be imported at all (missing, a folder, unreadable), or empty when it can be tried.
@@ -80,6 +82,8 @@ public:
         sub.add_flag("--inherit-line-numbers", o.bInherit,
                      "A line without a line number takes the number of the line before it");
         sub.add_flag("--any-first-line-number", o.bAnyFirst, "The first line number need not be 1");
+        sub.add_flag("--no-stored-options", o.bNoStoredOptions,
+                     "Ignore the import options stored with 'kapmaker options' (options given here always win)");
     }
 
     int Run(const SGlobalOptions& global) override
@@ -91,6 +95,9 @@ public:
             return 1;
         }
         CImporter importer;
+        if (!m_options.bNoStoredOptions) {
+            ApplyStoredImportOptions(importer);
+        }
         Apply(importer);
         int result = RunImport(importer, global);
         if (result == 38) {
@@ -146,8 +153,11 @@ private:
         if (o.maxLineLength) importer.SetMaxLineLength(*o.maxLineLength);
         importer.SetWrapLongLines(o.bWrap);
         if (o.firstPage) importer.SetFirstPageNumber(*o.firstPage);
-        if (o.pageLength) importer.SetPageLength(*o.pageLength);
-        importer.SetEstimatePageLength(!o.bNoEstimate);
+        if (o.pageLength) {
+            importer.SetEstimatePageLength(true);  // a fixed page length takes effect in the page-length stages
+            importer.SetPageLength(*o.pageLength);
+        }
+        if (o.bNoEstimate) importer.SetEstimatePageLength(false);
         if (o.pageBreakPattern || o.pageBreakOffset) {
             importer.SetPageBreakPattern(o.pageBreakPattern.value_or("").c_str(), o.pageBreakOffset.value_or(0));
         }
@@ -155,7 +165,7 @@ private:
         if (o.maxFooterLines) importer.LimitFooterLines(*o.maxFooterLines);
         if (o.headerLines) importer.SetHeaderLines(*o.headerLines);
         if (o.footerLines) importer.SetFooterLines(*o.footerLines);
-        importer.SetLookHarderForPageNumbers(o.bLookHarder);
+        if (o.bLookHarder) importer.SetLookHarderForPageNumbers(true);
         importer.SetInheritLineNumbers(o.bInherit);
         importer.SetAcceptAnyFirstLineNumber(o.bAnyFirst);
     }
