@@ -141,4 +141,28 @@ TEST_F(OptionsCommandTest, WritesTheRunLogWhenLoggingIsOn)
     EXPECT_THAT(log, testing::EndsWith("*** Logging OFF ***\n"));
 }
 
+// The HTML import log names the page-length stage that ran, which shows the options the importer got.
+TEST_F(OptionsCommandTest, ImportAppliesStoredOptionsAndItsOwnOptionsWin)
+{
+    std::string sample = kaptest::SamplePath("Deposition of Jane Roe.txt");
+    std::string log = m_dir / "import-log.html";
+    auto importLog = [&](std::vector<std::string> extra) {
+        std::vector<std::string> arguments = {"-q", "import", sample, "--log", log};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        SRun run = Run(arguments);
+        EXPECT_EQ(run.iExit, 0) << run.szErr;
+        return ReadFile(log);
+    };
+    const std::string estimating = "Estimating the most likely page length";
+    const std::string told = "we've been told that all pages are ";
+
+    EXPECT_THAT(importLog({"--no-stored-options"}), HasSubstr(estimating));
+    EXPECT_THAT(importLog({}), testing::Not(HasSubstr(estimating)));  // stored default: automatic page breaks
+
+    ASSERT_EQ(Run({"options", "--set", "BreakPagesMethod=1", "--set", "BreakPagesEvery=30"}).iExit, 0);
+    EXPECT_THAT(importLog({}), HasSubstr(told + "30 lines long"));
+    EXPECT_THAT(importLog({"--page-length", "40"}), HasSubstr(told + "40 lines long"));
+    EXPECT_THAT(importLog({"--no-page-length-estimate"}), testing::Not(HasSubstr(told)));
+}
+
 }  // namespace

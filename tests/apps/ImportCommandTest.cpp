@@ -35,7 +35,8 @@ class ImportCommandTest : public testing::Test {
 protected:
     int Run(const std::string& arguments)
     {
-        std::string command = std::string(KAPMAKER_EXE) + " " + arguments + " >" + Quote(m_dir / "out.txt") +
+        std::string command = "KAPMAKER_REGISTRY_DIR=" + Quote(m_dir / "hives") + " " + std::string(KAPMAKER_EXE) +
+                              " " + arguments + " >" + Quote(m_dir / "out.txt") +
                               " 2>" + Quote(m_dir / "err.txt");
         int status = std::system(command.c_str());
         out = ReadFile(m_dir / "out.txt");
@@ -52,7 +53,7 @@ TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
 {
     ASSERT_EQ(Run("import " + Quote(kaptest::SamplePath("Deposition of Jane Roe.txt")) + " --dom " +
                   Quote(Path("dom.xml")) + " --log " + Quote(Path("log.html")) + " --body-text " +
-                  Quote(Path("body.txt"))),
+                  Quote(Path("body.txt")) + " --no-stored-options"),
               0)
         << err;
     EXPECT_THAT(out, HasSubstr("Type: ASCII\nPages: "));
