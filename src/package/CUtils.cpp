@@ -30,27 +30,31 @@ CBlowfish MakeCipher(int keyNumber)
     return CBlowfish(nullptr, 0);
 }
 
-// Packs groups of `bits` bits, most significant first, into bytes; only complete bytes are kept.
-class CBitPacker {
-public:
-    explicit CBitPacker(int bits) : m_bits(bits) {}
-    void Push(unsigned value)
-    {
-        m_buffer = (m_buffer << m_bits) | value;
-        m_count += m_bits;
-        if (m_count >= 8) {
-            m_count -= 8;
-            m_out.push_back(char((m_buffer >> m_count) & 0xFF));
+// Turns digits of `bits` bits each back into bytes, most significant first, keeping only complete bytes.
+// Decoding stops at the first character outside the alphabet (after `normalise`); hyphens are skipped when
+// `skipHyphens` is set.
+template <typename Normalise>
+std::string DecodeDigits(const std::string& text, std::string_view alphabet, int bits, bool skipHyphens,
+                         Normalise normalise)
+{
+    std::string bytes;
+    unsigned buffer = 0;
+    int count = 0;
+    for (char c : text) {
+        if (skipHyphens && c == '-')
+            continue;
+        std::size_t value = alphabet.find(normalise(c));
+        if (value == std::string_view::npos)
+            break;
+        buffer = (buffer << bits) | unsigned(value);
+        count += bits;
+        if (count >= 8) {
+            count -= 8;
+            bytes.push_back(char((buffer >> count) & 0xFF));
         }
     }
-    std::string Take() { return std::move(m_out); }
-
-private:
-    int m_bits;
-    unsigned m_buffer = 0;
-    int m_count = 0;
-    std::string m_out;
-};
+    return bytes;
+}
 
 // Emits the bytes `bits` bits at a time, most significant first; the last group is zero-filled.
 template <typename Emit>
@@ -119,18 +123,8 @@ std::string CUtils::EncodeBase32(const std::string& bytes)
 
 std::string CUtils::DecodeBase32(const std::string& text)
 {
-    CBitPacker packer(5);
-    for (char c : text) {
-        if (c == '-')
-            continue;
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        std::size_t value = kBase32Alphabet.find(c);
-        if (value == std::string_view::npos)
-            break;
-        packer.Push(unsigned(value));
-    }
-    return packer.Take();
+    return DecodeDigits(text, kBase32Alphabet, 5, true,
+                        [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
 }
 
 std::string CUtils::EncodeBase64(const std::string& bytes)
@@ -144,14 +138,7 @@ std::string CUtils::EncodeBase64(const std::string& bytes)
 
 std::string CUtils::DecodeBase64(const std::string& text)
 {
-    CBitPacker packer(6);
-    for (char c : text) {
-        std::size_t value = kBase64Alphabet.find(c);
-        if (value == std::string_view::npos)
-            break;
-        packer.Push(unsigned(value));
-    }
-    return packer.Take();
+    return DecodeDigits(text, kBase64Alphabet, 6, false, [](char c) { return c; });
 }
 
 std::string CUtils::EncodeHex(const std::string& bytes)
@@ -164,16 +151,8 @@ std::string CUtils::EncodeHex(const std::string& bytes)
 
 std::string CUtils::DecodeHex(const std::string& text)
 {
-    CBitPacker packer(4);
-    for (char c : text) {
-        if (c >= 'A' && c <= 'F')
-            c = char(c - 'A' + 'a');
-        std::size_t value = kHexDigits.find(c);
-        if (value == std::string_view::npos)
-            break;
-        packer.Push(unsigned(value));
-    }
-    return packer.Take();
+    return DecodeDigits(text, kHexDigits, 4, false,
+                        [](char c) { return c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c; });
 }
 
 std::string CUtils::EncodeString(const std::string& text, int encoding, bool encipher, int keyNumber)

@@ -1,6 +1,7 @@
 #include "package/CKapArchive.h"
 #include "package/CKapFile.h"
 
+#include "PackageFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,6 @@ using kaptest::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> FilesIn(const fs::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(directory))
-        names.push_back(fs::relative(entry.path(), directory).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 int RunQuietly(const std::string& command)
 {

@@ -7,6 +7,7 @@
 #include "control/CRegistry.h"
 #include "control/ILogger.h"
 #include "exhibits/CExhibitList.h"
+#include "importer/CImporter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@ using kaptest::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> FilesIn(const fs::path& directory)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(directory, error))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool HasZipLeftover(const std::string& folder)
 {
@@ -300,4 +291,24 @@ TEST_F(KapFileTest, CancelWhileExtractingStops)
     progress.cancelAt = "Uncompressing file 'report0.pdf'...";
     EXPECT_EQ(Extract(Output(), work / "back"), -1);
     EXPECT_FALSE(fs::exists(work.Path() / "back/transcript.txt"));
+}
+
+TEST_F(KapFileTest, SanctionDatabaseIsConvertedToPtfWithItsVideoSyncFile)
+{
+    exhibits.Clear();
+    CKapFile& kap = Builder();
+    kap.SetTranscriptPath(kaptest::DataPath("formats/sanction/two-videos.mdb"));
+    kap.SetImporterFactory([] { return new CImporter(); });
+    ASSERT_EQ(kap.Create(), 1) << Logger().GetLastErrorText();
+    Extract(Output(), work / "back");
+    EXPECT_EQ(
+        FilesIn(work / "back"),
+        (std::vector<std::string>{"comments.txt", "transcript.eex", "transcript.exh", "transcript.ptf",
+                                  "transcript.vid", "transcript.xml", "two-videos.ptf", "two-videos.vid"}));
+    EXPECT_EQ(ReadFile(work / "back/transcript.ptf"), ReadFile(work / "back/two-videos.ptf"));
+    EXPECT_EQ(ReadFile(work / "back/transcript.vid").substr(0, 10), "VIDEOSYNC1");
+
+    CKapFile& withoutImporter = Builder();
+    withoutImporter.SetTranscriptPath(kaptest::DataPath("formats/sanction/two-videos.mdb"));
+    EXPECT_EQ(withoutImporter.Create(), -1);
 }

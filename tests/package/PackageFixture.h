@@ -7,11 +7,24 @@
 #include "importer/CProgressDlgIntf.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The files below a folder, by path relative to it, sorted.
+inline std::vector<std::string> FilesIn(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, error))
+        names.push_back(std::filesystem::relative(entry.path(), directory).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A progress sink that records every status with the percentage in force, and asks to cancel once the
 // status named in cancelAt has been shown.

@@ -190,3 +190,14 @@ TEST_F(PackageFlowsTest, PtfTranscriptTravelsAsPtfWithItsVideoSyncFile)
               (std::vector<std::string>{"transcript.eex", "transcript.exh", "transcript.ptf",
                                         "transcript.vid", "transcript.xml"}));
 }
+
+TEST_F(PackageFlowsTest, SanctionTranscriptTravelsAsPtfWithANewVideoSyncFile)
+{
+    CHeadlessWorkspace workspace(&services.app, &progress);
+    ASSERT_TRUE(workspace.ImportTranscript(kaptest::DataPath("formats/sanction/two-videos.mdb")));
+    SCreateKapResult created = workspace.CreateKap(work / "sanction.kap");
+    ASSERT_EQ(created.szErrorText, "");
+    EXPECT_EQ(MemberNames(created.szCreatedPath),
+              (std::vector<std::string>{"transcript.eex", "transcript.exh", "transcript.ptf",
+                                        "transcript.vid", "transcript.xml"}));
+}
