@@ -1,25 +1,30 @@
 #include "formats/CMdbDatabase.h"
 
+#include "formats/ChildProcess.h"
 #include "formats/TextConversion.h"
 
 // glib must come first: mdbtools.h uses its types without including it.
+#include <fcntl.h>
 #include <glib.h>
 #include <mdbtools.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-
-struct CMdbDatabase::SHandle {
-    MdbHandle* pMdb = nullptr;
-};
+#include <functional>
+#include <memory>
+#include <string_view>
 
 namespace {
 
 constexpr std::size_t kSignatureOffset = 4;
 constexpr char kJetSignature[] = "Standard Jet DB";
 constexpr char kAceSignature[] = "Standard ACE DB";
+constexpr std::chrono::milliseconds kReadTimeLimit = std::chrono::minutes(2);
 
 struct STableCloser {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
@@ -139,6 +144,187 @@ int FindColumn(GPtrArray* columns, const std::string& name)
     return -1;
 }
 
+struct SMdbCloser {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+using MdbPtr = std::unique_ptr<MdbHandle, SMdbCloser>;
+
+constexpr char kOk = 'R';
+constexpr char kError = 'E';
+enum EValueTag : char { TAG_NULL = 'n', TAG_WHOLE = 'i', TAG_REAL = 'd', TAG_TEXT = 's' };
+
+MdbPtr OpenWithCatalog(const std::string& path, std::string& error)
+{
+    MdbPtr mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    if (!mdb) {
+        error = "Cannot open the Microsoft Access database '" + path + "'";
+        return nullptr;
+    }
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) {
+        error = "Cannot read the list of tables of '" + path + "'";
+        return nullptr;
+    }
+    return mdb;
+}
+
+template <typename T>
+void AppendRaw(std::string& out, T value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+bool TakeRaw(std::string_view& in, T& value)
+{
+    if (in.size() < sizeof value) {
+        return false;
+    }
+    std::memcpy(&value, in.data(), sizeof value);
+    in.remove_prefix(sizeof value);
+    return true;
+}
+
+void AppendValue(std::string& out, const MdbValue& value)
+{
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+        out.push_back(TAG_WHOLE);
+        AppendRaw(out, *whole);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        out.push_back(TAG_REAL);
+        AppendRaw(out, *real);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        out.push_back(TAG_TEXT);
+        AppendRaw(out, static_cast<std::uint32_t>(text->size()));
+        out += *text;
+    } else {
+        out.push_back(TAG_NULL);
+    }
+}
+
+bool TakeValue(std::string_view& in, MdbValue& value)
+{
+    if (in.empty()) {
+        return false;
+    }
+    char tag = in.front();
+    in.remove_prefix(1);
+    switch (tag) {
+        case TAG_NULL:
+            value = std::monostate{};
+            return true;
+        case TAG_WHOLE: {
+            std::int64_t whole = 0;
+            value = whole;
+            return TakeRaw(in, std::get<std::int64_t>(value));
+        }
+        case TAG_REAL: {
+            value = 0.0;
+            return TakeRaw(in, std::get<double>(value));
+        }
+        case TAG_TEXT: {
+            std::uint32_t length = 0;
+            if (!TakeRaw(in, length) || in.size() < length) {
+                return false;
+            }
+            value = std::string(in.substr(0, length));
+            in.remove_prefix(length);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// The rows of a table, read in this process: the part that runs in the child.
+bool ReadTableHere(const std::string& path, const std::string& tableName,
+                   const std::vector<std::string>& columnNames, int outputFd, std::string& error)
+{
+    MdbPtr mdb = OpenWithCatalog(path, error);
+    if (!mdb) {
+        return false;
+    }
+    TablePtr table(mdb_read_table_by_name(mdb.get(), const_cast<gchar*>(tableName.c_str()), MDB_TABLE));
+    if (!table || !mdb_read_columns(table.get())) {
+        error = "The database has no table '" + tableName + "'";
+        return false;
+    }
+    std::vector<MdbColumn*> columns;
+    for (const std::string& name : columnNames) {
+        int index = FindColumn(table->columns, name);
+        if (index < 0) {
+            error = "The table '" + tableName + "' has no column '" + name + "'";
+            return false;
+        }
+        columns.push_back(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index)));
+    }
+    std::string out(1, kOk);
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        for (const MdbColumn* column : columns) {
+            AppendValue(out, ValueOf(mdb.get(), column));
+        }
+        if (out.size() > 65536) {
+            if (!WriteAll(outputFd, out)) {
+                return true;
+            }
+            out.clear();
+        }
+    }
+    WriteAll(outputFd, out);
+    return true;
+}
+
+bool ParseRows(std::string_view in, std::size_t columnCount, std::vector<MdbRow>& rows)
+{
+    while (!in.empty()) {
+        MdbRow& row = rows.emplace_back(columnCount);
+        for (MdbValue& value : row) {
+            if (!TakeValue(in, value)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Runs libmdb on the file in a child process; a damaged file may make it fail in ways that must not reach
+// this process. The child writes kOk and its results, or kError and a message.
+bool RunReader(const std::function<bool(int, std::string&)>& read, std::string& results, std::string& error)
+{
+    SChildOutcome outcome = RunInChildProcess(
+        [&read](int fd) {
+            // libmdb tells of damage on the error output; the message below says it once, for the caller.
+            int quiet = ::open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                ::dup2(quiet, STDERR_FILENO);
+                ::close(quiet);
+            }
+            std::string failure;
+            if (!read(fd, failure)) {
+                WriteAll(fd, kError + failure);
+            }
+        },
+        kReadTimeLimit);
+    if (!outcome.bStarted) {
+        error = "Cannot start reading the database";
+        return false;
+    }
+    if (!outcome.bFinished) {
+        error = "Reading the database took too long";
+        return false;
+    }
+    if (!outcome.Succeeded() || outcome.output.empty()) {
+        error = "The database is damaged: reading it stopped with " + DescribeChildEnd(outcome.iStatus);
+        return false;
+    }
+    if (outcome.output.front() == kError) {
+        error = outcome.output.substr(1);
+        return false;
+    }
+    results = outcome.output.substr(1);
+    return true;
+}
+
 }  // namespace
 
 bool HasAccessSignature(const std::string& path)
@@ -156,18 +342,6 @@ bool HasAccessSignature(const std::string& path)
             std::memcmp(signature, kAceSignature, length) == 0);
 }
 
-CMdbDatabase::CMdbDatabase() : m_pHandle(std::make_unique<SHandle>()) {}
-
-CMdbDatabase::~CMdbDatabase()
-{
-    Close();
-}
-
-bool CMdbDatabase::IsOpen() const
-{
-    return m_pHandle->pMdb != nullptr;
-}
-
 bool CMdbDatabase::Open(const std::string& path, std::string& error)
 {
     Close();
@@ -175,58 +349,40 @@ bool CMdbDatabase::Open(const std::string& path, std::string& error)
         error = "'" + path + "' is not a Microsoft Access database";
         return false;
     }
-    MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
-    if (!mdb) {
-        error = "Cannot open the Microsoft Access database '" + path + "'";
+    std::string ignored;
+    auto check = [&path](int fd, std::string& failure) {
+        if (!OpenWithCatalog(path, failure)) {
+            return false;
+        }
+        WriteAll(fd, std::string(1, kOk));
+        return true;
+    };
+    if (!RunReader(check, ignored, error)) {
         return false;
     }
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
-        mdb_close(mdb);
-        error = "Cannot read the list of tables of '" + path + "'";
-        return false;
-    }
-    m_pHandle->pMdb = mdb;
+    m_szPath = path;
     return true;
-}
-
-void CMdbDatabase::Close()
-{
-    if (m_pHandle->pMdb) {
-        mdb_close(m_pHandle->pMdb);
-        m_pHandle->pMdb = nullptr;
-    }
 }
 
 bool CMdbDatabase::ReadTable(const std::string& tableName, const std::vector<std::string>& columnNames,
                              std::vector<MdbRow>& rows, std::string& error)
 {
     rows.clear();
-    MdbHandle* mdb = m_pHandle->pMdb;
-    if (!mdb) {
+    if (m_szPath.empty()) {
         error = "The database is not open";
         return false;
     }
-    TablePtr table(mdb_read_table_by_name(mdb, const_cast<gchar*>(tableName.c_str()), MDB_TABLE));
-    if (!table || !mdb_read_columns(table.get())) {
-        error = "The database has no table '" + tableName + "'";
+    std::string results;
+    auto read = [&](int fd, std::string& failure) {
+        return ReadTableHere(m_szPath, tableName, columnNames, fd, failure);
+    };
+    if (!RunReader(read, results, error)) {
         return false;
     }
-    std::vector<MdbColumn*> columns;
-    for (const std::string& name : columnNames) {
-        int index = FindColumn(table->columns, name);
-        if (index < 0) {
-            error = "The table '" + tableName + "' has no column '" + name + "'";
-            return false;
-        }
-        columns.push_back(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index)));
-    }
-    mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
-        MdbRow& row = rows.emplace_back();
-        row.reserve(columns.size());
-        for (const MdbColumn* column : columns) {
-            row.push_back(ValueOf(mdb, column));
-        }
+    if (!ParseRows(results, columnNames.size(), rows)) {
+        rows.clear();
+        error = "The rows of the table '" + tableName + "' could not be read back";
+        return false;
     }
     return true;
 }

@@ -1,9 +1,10 @@
 #include "formats/CWordConverter.h"
 
+#include "formats/CFileDescriptor.h"
+#include "formats/ChildProcess.h"
 #include "formats/IImportLog.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,70 +21,9 @@ namespace {
 
 constexpr std::size_t kKeptErrorOutput = 400;
 
-// A file descriptor closed when it goes out of scope.
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~CFileDescriptor() { Reset(); }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    void Reset(int fd = -1)
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
-// Reads what the child writes to its error output until it closes it or the time runs out.
-bool CollectErrorOutput(int fd, std::chrono::milliseconds limit, std::string& output)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    char buffer[512];
-    while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd wait{fd, POLLIN, 0};
-        int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0) {
-            return ready == 0 ? false : true;
-        }
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return true;
-        }
-        if (output.size() < kKeptErrorOutput) {
-            output.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-}
-
-int WaitFor(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
 std::string FirstLine(const std::string& text)
 {
-    std::string line = text.substr(0, text.find('\n'));
-    return line.substr(0, kKeptErrorOutput);
+    return text.substr(0, text.find('\n'));
 }
 
 }  // namespace
@@ -199,11 +139,11 @@ bool CWordConverter::Convert(const std::string& documentPath, const std::string&
     }
 
     std::string errorOutput;
-    bool finished = CollectErrorOutput(errorRead.Get(), m_timeLimit, errorOutput);
+    bool finished = ReadUntilClosed(errorRead.Get(), m_timeLimit, errorOutput, kKeptErrorOutput);
     if (!finished) {
         ::kill(pid, SIGKILL);
     }
-    int status = WaitFor(pid);
+    int status = WaitForChild(pid);
     if (!finished) {
         ::unlink(textPath.c_str());
         return Fail("The converter did not finish in time (" + parameters + ")");

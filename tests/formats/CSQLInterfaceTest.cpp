@@ -114,6 +114,21 @@ TEST(CSQLInterface, RefusesFilesThatAreNotAccessDatabases)
     EXPECT_TRUE(log.Contains("is not a Microsoft Access database"));
 }
 
+TEST(CSQLInterface, DamagedFilesThatMakeTheLibraryFaultFailCleanly)
+{
+    CCollectingImportLog log;
+    CSQLInterface damagedCatalog(&log, Sanction("damaged-catalog.mdb"));
+    EXPECT_FALSE(damagedCatalog.IsConnected());
+    EXPECT_TRUE(log.Contains(
+        "adoConnect(): Error number: 80004005\tThe database is damaged: reading it stopped with "));
+
+    CSQLInterface damagedTable(&log, Sanction("damaged-table.mdb"));
+    ASSERT_TRUE(damagedTable.IsConnected());
+    EXPECT_FALSE(damagedTable.OpenTextQuery());
+    EXPECT_EQ(damagedTable.GetLastError().rfind("The database is damaged: reading it stopped with ", 0), 0u)
+        << damagedTable.GetLastError();
+}
+
 TEST(CSQLInterface, MissingTableOrColumnFailsTheQueryWithItsName)
 {
     CCollectingImportLog log;
