@@ -1,6 +1,8 @@
 #include "CliApp.h"
 #include "Command.h"
 #include "CTerminalProgress.h"
+#include "CVideoBesideTranscript.h"
+#include "ImportReport.h"
 
 #include "formats/CPtf.h"
 #include "importer/CImporter.h"
@@ -120,6 +122,7 @@ public:
         }
         std::printf("Type: %s\nPages: %d\nLines: %d\n", importer.GetTypeName(), importer.GetPageCount(),
                     importer.GetLineCount());
+        PrintImportReport(importer, stdout);
         return 0;
     }
 
@@ -138,8 +141,9 @@ private:
     {
         CTerminalProgress progress(!global.bQuiet);
         CTerminalProgress::InstallInterruptCancel();
+        CVideoBesideTranscript videoLocator(m_options.szInput);
         int result = importer.Import(m_options.szInput.c_str(), m_options.szDomPath.c_str(),
-                                     m_options.szLogPath.c_str(), m_options.szSupportDirectory.c_str(), nullptr,
+                                     m_options.szLogPath.c_str(), m_options.szSupportDirectory.c_str(), &videoLocator,
                                      &progress);
         CTerminalProgress::RestoreInterrupt();
         progress.Finish();
