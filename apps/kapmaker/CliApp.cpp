@@ -4,7 +4,8 @@
 #include "control/CRegistry.h"
 
 CCliApp::CCliApp(const SGlobalOptions& global)
-    : m_presenter(global.bAssumeYes ? EMessageResult::Yes : EMessageResult::No), m_app(SAppSetup{&m_presenter, nullptr, ""})
+    : m_presenter(global.bAssumeYes ? EMessageResult::Yes : EMessageResult::No),
+      m_app(SAppSetup{&m_presenter, nullptr, ""})
 {
     m_app.InitInstance();
     SetExeApp(&m_app);

@@ -23,7 +23,8 @@ public:
 
     void Configure(CLI::App& sub) override
     {
-        sub.add_option("--set", m_assignments, "Store NAME=VALUE (repeatable; names as 'kapmaker options' lists them)");
+        sub.add_option("--set", m_assignments,
+                       "Store NAME=VALUE (repeatable; names as 'kapmaker options' lists them)");
         sub.add_flag("--reset", m_bReset, "Store every import option's default first");
     }
 
@@ -61,7 +62,8 @@ private:
             const CImportSettings::SOption* option = CImportSettings::FindOption(name);
             std::string error;
             if (equals == std::string::npos || !option) {
-                std::fprintf(stderr, "kapmaker options: '%s' is not NAME=VALUE with a known import option name\n",
+                std::fprintf(stderr,
+                             "kapmaker options: '%s' is not NAME=VALUE with a known import option name\n",
                              assignment.c_str());
                 return false;
             }

@@ -9,20 +9,11 @@
 #include "control/ITranscriptViewer.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 
 namespace {
-
-std::string ExecutablePath()
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
-}
 
 bool IsDirectory(const std::string& path)
 {
@@ -69,11 +60,12 @@ void CActiveKapMakerApp::Log(const char* format, ...)
 
 bool CActiveKapMakerApp::InitInstance()
 {
-    std::string modulePath = m_setup.szModulePath.empty() ? ExecutablePath() : m_setup.szModulePath;
+    std::string modulePath = m_setup.szModulePath.empty() ? RunningExecutablePath() : m_setup.szModulePath;
     m_szAppDirectory = ApplicationDirectory(modulePath);
-    m_pLogger = std::make_unique<CLogger>("", "Verbatix KAPMaker ActiveX", "ActiveKAPMaker", nullptr, 0, false,
-                                          false, m_setup.pPresenter);
-    m_pRegistry = std::make_unique<CRegistry>(this, HKEY_CURRENT_USER, "Software\\Verbatix\\ActiveKAPMaker\\Settings");
+    m_pLogger = std::make_unique<CLogger>("", "Verbatix KAPMaker ActiveX", "ActiveKAPMaker", nullptr, 0,
+                                          false, false, m_setup.pPresenter);
+    m_pRegistry =
+        std::make_unique<CRegistry>(this, HKEY_CURRENT_USER, "Software\\Verbatix\\ActiveKAPMaker\\Settings");
     m_pFileUtils = std::make_unique<CFileUtils>(this);
     m_pFileUtils->SetModulePathFromClassId(ACTIVEKAPMAKER_CLASS_ID);
     m_pFileChooser = std::make_unique<CFileChooser>(this, m_setup.pDialogs);
@@ -225,9 +217,9 @@ void CActiveKapMakerApp::SetTranscriptFontSize(int size)
 std::string CActiveKapMakerApp::FindHelpFolder() const
 {
     const char* configured = std::getenv("KAPMAKER_HELP_DIR");
-    for (const std::string& folder : {std::string(configured ? configured : ""),
-                                      m_szAppDirectory + "/../share/kapmaker/help", m_szAppDirectory + "/help",
-                                      std::string(KAP_SOURCE_DIR) + "/share/help"}) {
+    for (const std::string& folder :
+         {std::string(configured ? configured : ""), m_szAppDirectory + "/../share/kapmaker/help",
+          m_szAppDirectory + "/help", std::string(KAP_SOURCE_DIR) + "/share/help"}) {
         if (IsDirectory(folder)) {
             return folder;
         }

@@ -74,11 +74,11 @@ SFileDialogAnswer CFileChooser::Run(SFileDialogRequest request)
 }
 
 int CFileChooser::ChooseFileToOpen(void* owner, std::string& path, const CFileFilterList& filters,
-                                   const std::string& title, const std::string& initialFolder, int& filterIndex,
-                                   bool hideReadOnly)
+                                   const std::string& title, const std::string& initialFolder,
+                                   int& filterIndex, bool hideReadOnly)
 {
-    SFileDialogAnswer answer = Run(
-        {EFileDialogKind::OPEN_ONE, owner, title, initialFolder, path, filters, filterIndex, hideReadOnly, ""});
+    SFileDialogAnswer answer = Run({EFileDialogKind::OPEN_ONE, owner, title, initialFolder, path, filters,
+                                    filterIndex, hideReadOnly, ""});
     if (answer.eOutcome != EFileDialogOutcome::CHOSEN) {
         return -1;
     }
@@ -87,12 +87,12 @@ int CFileChooser::ChooseFileToOpen(void* owner, std::string& path, const CFileFi
     return 0;
 }
 
-int CFileChooser::ChooseFilesToOpen(void* owner, std::vector<std::string>& paths, const CFileFilterList& filters,
-                                    const std::string& title, const std::string& initialFolder, int& filterIndex,
-                                    bool hideReadOnly)
+int CFileChooser::ChooseFilesToOpen(void* owner, std::vector<std::string>& paths,
+                                    const CFileFilterList& filters, const std::string& title,
+                                    const std::string& initialFolder, int& filterIndex, bool hideReadOnly)
 {
-    SFileDialogAnswer answer = Run(
-        {EFileDialogKind::OPEN_MANY, owner, title, initialFolder, "", filters, filterIndex, hideReadOnly, ""});
+    SFileDialogAnswer answer = Run({EFileDialogKind::OPEN_MANY, owner, title, initialFolder, "", filters,
+                                    filterIndex, hideReadOnly, ""});
     if (answer.eOutcome != EFileDialogOutcome::CHOSEN) {
         return -1;
     }
@@ -102,11 +102,11 @@ int CFileChooser::ChooseFilesToOpen(void* owner, std::vector<std::string>& paths
 }
 
 int CFileChooser::ChooseFileToSave(void* owner, std::string& path, const CFileFilterList& filters,
-                                   const std::string& title, const std::string& initialFolder, int& filterIndex,
-                                   const std::string& defaultExtension)
+                                   const std::string& title, const std::string& initialFolder,
+                                   int& filterIndex, const std::string& defaultExtension)
 {
-    SFileDialogAnswer answer =
-        Run({EFileDialogKind::SAVE, owner, title, initialFolder, path, filters, filterIndex, true, defaultExtension});
+    SFileDialogAnswer answer = Run({EFileDialogKind::SAVE, owner, title, initialFolder, path, filters,
+                                    filterIndex, true, defaultExtension});
     if (answer.eOutcome != EFileDialogOutcome::CHOSEN) {
         path.clear();
         if (answer.eOutcome == EFileDialogOutcome::FAILED) {
@@ -176,8 +176,8 @@ bool CFileChooser::ChooseExhibitFile(void* owner, std::string& path)
 {
     int index = RememberedFilterIndex("ExhibitExtensionFilter", 1);
     path.clear();
-    if (ChooseFileToOpen(owner, path, ExhibitFilters(), "Select exhibit file", RememberedFolder("ExhibitPath", false),
-                         index, true) != 0) {
+    if (ChooseFileToOpen(owner, path, ExhibitFilters(), "Select exhibit file",
+                         RememberedFolder("ExhibitPath", false), index, true) != 0) {
         return false;
     }
     Remember("ExhibitPath", CFileUtils::GetDirectoryOf(path), "ExhibitExtensionFilter", index);
@@ -204,8 +204,8 @@ bool CFileChooser::ChoosePackageToOpen(void* owner, std::string& path)
 {
     int index = 1;
     path.clear();
-    if (ChooseFileToOpen(owner, path, PackageOpenFilters(), "Select the KAP", RememberedFolder("OpenKapPath", false),
-                         index, true) != 0) {
+    if (ChooseFileToOpen(owner, path, PackageOpenFilters(), "Select the KAP",
+                         RememberedFolder("OpenKapPath", false), index, true) != 0) {
         return false;
     }
     Remember("OpenKapPath", CFileUtils::GetDirectoryOf(path), nullptr, 0);

@@ -22,15 +22,17 @@ public:
     static const CFileFilterList& VideoFilters();
 
     // 0 when the user chose, -1 otherwise. The filter index counts from 1 and is replaced by the user's.
-    int ChooseFileToOpen(void* owner, std::string& path, const CFileFilterList& filters, const std::string& title,
-                         const std::string& initialFolder, int& filterIndex, bool hideReadOnly);
+    int ChooseFileToOpen(void* owner, std::string& path, const CFileFilterList& filters,
+                         const std::string& title, const std::string& initialFolder, int& filterIndex,
+                         bool hideReadOnly);
     int ChooseFilesToOpen(void* owner, std::vector<std::string>& paths, const CFileFilterList& filters,
                           const std::string& title, const std::string& initialFolder, int& filterIndex,
                           bool hideReadOnly);
     // The path holds the proposed name and receives the choice (emptied on failure); a name typed
     // without an extension gets the default one.
-    int ChooseFileToSave(void* owner, std::string& path, const CFileFilterList& filters, const std::string& title,
-                         const std::string& initialFolder, int& filterIndex, const std::string& defaultExtension);
+    int ChooseFileToSave(void* owner, std::string& path, const CFileFilterList& filters,
+                         const std::string& title, const std::string& initialFolder, int& filterIndex,
+                         const std::string& defaultExtension);
 
     bool ChooseTranscript(void* owner, std::string& path);
     bool ChooseExhibitFile(void* owner, std::string& path);
@@ -42,7 +44,8 @@ private:
     std::string SampleFolder() const;
     std::string RememberedFolder(const char* setting, bool sampleWhenEmpty);
     int RememberedFilterIndex(const char* setting, int defaultIndex);
-    void Remember(const char* folderSetting, const std::string& folder, const char* filterSetting, int filterIndex);
+    void Remember(const char* folderSetting, const std::string& folder, const char* filterSetting,
+                  int filterIndex);
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     IEXEApp* m_pApp;

@@ -30,13 +30,6 @@ constexpr int ERROR_TEXT_BUFFER = 200;
 constexpr auto OPENER_WAIT = std::chrono::seconds(3);
 constexpr auto OPENER_POLL = std::chrono::milliseconds(20);
 
-std::string ExecutablePath()
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
-}
-
 bool SameFile(const std::string& a, const std::string& b)
 {
     struct stat first {};
@@ -108,6 +101,13 @@ int ShellResultOfSpawnError(int error)
 
 }  // namespace
 
+std::string RunningExecutablePath()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+}
+
 std::string ShellErrorText(int shellResult, const std::string& path)
 {
     switch (shellResult) {
@@ -134,10 +134,11 @@ std::string ShellErrorText(int shellResult, const std::string& path)
     std::string name = FileNameOf(path);
     std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos) {
-        std::snprintf(text, sizeof text, "Cannot view file '%s'\n\nThe type of the file cannot be established",
-                      path.c_str());
+        std::snprintf(text, sizeof text,
+                      "Cannot view file '%s'\n\nThe type of the file cannot be established", path.c_str());
     } else {
-        std::snprintf(text, sizeof text, "Cannot view file '%s'\n\nNo application is associated with files of type '%s'.",
+        std::snprintf(text, sizeof text,
+                      "Cannot view file '%s'\n\nNo application is associated with files of type '%s'.",
                       path.c_str(), name.c_str() + dot + 1);
     }
     return text;
@@ -152,11 +153,12 @@ ETempDirState InspectTempDir(const std::string& path)
     if (lstat(path.c_str(), &info) != 0) {
         return errno == ENOENT ? ETempDirState::MISSING : ETempDirState::FOREIGN;
     }
-    bool ours = S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    bool ours =
+        S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     return ours ? ETempDirState::USABLE : ETempDirState::FOREIGN;
 }
 
-CFileUtils::CFileUtils(IEXEApp* app) : m_pApp(app), m_szModulePath(ExecutablePath())
+CFileUtils::CFileUtils(IEXEApp* app) : m_pApp(app), m_szModulePath(RunningExecutablePath())
 {
     if (m_szModulePath.empty()) {
         Log("Failed to get path of currently-executing application");
@@ -191,7 +193,7 @@ void CFileUtils::SetModulePathFromClassId(const char* classId)
 
 bool CFileUtils::GetFileVersion(const std::string& path, int& major, int& minor, int& build, int& revision)
 {
-    if (!SameFile(path, m_szModulePath) && !SameFile(path, ExecutablePath())) {
+    if (!SameFile(path, m_szModulePath) && !SameFile(path, RunningExecutablePath())) {
         Log("Warning - can't get size of version information from file %s", path.c_str());
         return false;
     }
@@ -279,7 +281,8 @@ std::string CFileUtils::GetTempDir(const char* prefix, bool clean, int number)
     }
     switch (InspectTempDir(stored)) {
         case ETempDirState::USABLE:
-            Log("The Registry said temp dir %d is at %s and this directory is accessible", number, stored.c_str());
+            Log("The Registry said temp dir %d is at %s and this directory is accessible", number,
+                stored.c_str());
             if (clean) {
                 EmptyDirectory(stored);
             }
@@ -294,7 +297,8 @@ std::string CFileUtils::GetTempDir(const char* prefix, bool clean, int number)
             Log("_mkdir failed to make directory '%s'", stored.c_str());
             break;
         case ETempDirState::FOREIGN:
-            Log("The Registry said temp dir %d is at %s but this is not a directory of this user (a symbolic link, "
+            Log("The Registry said temp dir %d is at %s but this is not a directory of this user (a symbolic "
+                "link, "
                 "a file, or a folder others own or may write); a new one is made",
                 number, stored.c_str());
             break;
@@ -361,7 +365,8 @@ int CFileUtils::EmptyDirectory(const std::string& directory)
         }
         ++failures;
         if (errno == EACCES || errno == EPERM) {
-            Log("Failed to delete file '%s' because it is read-only (and we can't turn the read-only flag off) or "
+            Log("Failed to delete file '%s' because it is read-only (and we can't turn the read-only flag "
+                "off) or "
                 "because someone has it open",
                 path.c_str());
         } else if (errno == ENOENT || errno == ENAMETOOLONG || errno == ENOTDIR) {
@@ -407,7 +412,8 @@ void CFileUtils::DeleteTempDirAndContents(const std::string& directory)
     } else if (errno == ENOENT) {
         Log("DeleteTempDirAndContents failed to delete directory '%s' (E NO ENT)", path.c_str());
     } else {
-        Log("DeleteTempDirAndContents failed to delete directory '%s' (%s)", path.c_str(), std::strerror(errno));
+        Log("DeleteTempDirAndContents failed to delete directory '%s' (%s)", path.c_str(),
+            std::strerror(errno));
     }
 }
 
@@ -421,7 +427,8 @@ void CFileUtils::DeleteContents(int directoryFd, const std::string& path, int de
     for (const std::string& name : names) {
         std::string entryPath = path + "/" + name;
         struct stat info {};
-        bool isFolder = fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        bool isFolder =
+            fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
         if (!isFolder) {
             Log("DeleteTempDirAndContents is deleting file '%s'", entryPath.c_str());
             if (unlinkat(directoryFd, name.c_str(), 0) != 0) {

@@ -48,6 +48,9 @@ private:
     int m_iRevision = 0;
 };
 
+// The path of the running program's executable, or empty when it cannot be had.
+std::string RunningExecutablePath();
+
 // The shell's result codes that ShellOpen reports, and their texts (empty for success).
 enum EShellResult {
     SHELL_OUT_OF_MEMORY = 0,

@@ -21,9 +21,9 @@ struct SHiveStamp {
 struct SHiveWrite {
     enum EStage { DONE, OPEN_KEY, SET_VALUE };
     EStage eFailedAt = DONE;
-    int iError = 0;                      // errno of the failure
-    std::vector<SHiveDamage> damage;     // damage of the hive that was replaced
-    std::string szDamagedCopy;           // where that hive's old text was kept
+    int iError = 0;                   // errno of the failure
+    std::vector<SHiveDamage> damage;  // damage of the hive that was replaced
+    std::string szDamagedCopy;        // where that hive's old text was kept
 };
 
 // The file behind one root of the settings store. HKEY_CURRENT_USER lies in

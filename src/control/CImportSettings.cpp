@@ -91,7 +91,7 @@ void CImportSettings::Load(CRegistry& registry)
         if (auto text = std::get_if<std::string CImportSettings::*>(&option.member)) {
             char buffer[PATTERN_BUFFER];
             registry.ReadStringInto(option.szName, buffer, sizeof buffer);
-            this->**text = buffer;
+            this->** text = buffer;
             continue;
         }
         int value = 0;
@@ -99,13 +99,13 @@ void CImportSettings::Load(CRegistry& registry)
             continue;
         }
         if (auto flag = std::get_if<bool CImportSettings::*>(&option.member)) {
-            this->**flag = value != 0;
+            this->** flag = value != 0;
             continue;
         }
         int CImportSettings::*number = std::get<int CImportSettings::*>(option.member);
         if (value < option.iMin || value > option.iMax) {
-            Log("The stored import option %s=%d is outside %d..%d; the default %d is used", option.szName, value,
-                option.iMin, option.iMax, this->*number);
+            Log("The stored import option %s=%d is outside %d..%d; the default %d is used", option.szName,
+                value, option.iMin, option.iMax, this->*number);
             continue;
         }
         this->*number = value;
@@ -151,7 +151,7 @@ bool CImportSettings::Set(const SOption& option, const std::string& text, std::s
             error = std::string(option.szName) + " is a flag: 1 or 0, not '" + text + "'";
             return false;
         }
-        this->**flag = value;
+        this->** flag = value;
         return true;
     }
     if (auto number = std::get_if<int CImportSettings::*>(&option.member)) {
@@ -161,13 +161,14 @@ bool CImportSettings::Set(const SOption& option, const std::string& text, std::s
                     std::to_string(option.iMax) + ", not '" + text + "'";
             return false;
         }
-        this->**number = static_cast<int>(value);
+        this->** number = static_cast<int>(value);
         return true;
     }
-    bool hasControl = std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    bool hasControl =
+        std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
     if (hasControl || text.size() >= static_cast<std::size_t>(PATTERN_BUFFER)) {
-        error = std::string(option.szName) + " must be one line of fewer than " + std::to_string(PATTERN_BUFFER) +
-                " characters";
+        error = std::string(option.szName) + " must be one line of fewer than " +
+                std::to_string(PATTERN_BUFFER) + " characters";
         return false;
     }
     this->*std::get<std::string CImportSettings::*>(option.member) = text;
@@ -189,7 +190,8 @@ void CImportSettings::ApplyTo(ITranscriptImporter& importer) const
         importer.SetLookHarderForPageNumbers(true);
     }
     int method = iBreakPagesMethod;
-    const std::string& pattern = method == BREAK_AFTER_PATTERN ? szBreakPagesAfterPattern : szBreakPagesBeforePattern;
+    const std::string& pattern =
+        method == BREAK_AFTER_PATTERN ? szBreakPagesAfterPattern : szBreakPagesBeforePattern;
     if ((method == BREAK_AFTER_PATTERN || method == BREAK_BEFORE_PATTERN) && pattern.empty()) {
         Log("Page breaks by pattern were chosen without a pattern; page breaks are found automatically");
         method = BREAK_AUTOMATIC;

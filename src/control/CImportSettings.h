@@ -11,7 +11,12 @@ class ITranscriptImporter;
 // configure the importer before an import. Both programs and the options dialog use this one table.
 class CImportSettings {
 public:
-    enum EBreakPagesMethod { BREAK_AUTOMATIC = 0, BREAK_EVERY = 1, BREAK_AFTER_PATTERN = 2, BREAK_BEFORE_PATTERN = 3 };
+    enum EBreakPagesMethod {
+        BREAK_AUTOMATIC = 0,
+        BREAK_EVERY = 1,
+        BREAK_AFTER_PATTERN = 2,
+        BREAK_BEFORE_PATTERN = 3
+    };
 
     bool bNumberPagesAutomatically = true;
     int iNumberPagesFrom = 1;

@@ -25,8 +25,8 @@ std::tm LocalNow()
 
 }  // namespace
 
-CLogger::CLogger(const std::string& directory, const std::string& caption, const std::string& appName, void* owner,
-                 int lineLimit, bool append, bool openNow, IMessagePresenter* presenter)
+CLogger::CLogger(const std::string& directory, const std::string& caption, const std::string& appName,
+                 void* owner, int lineLimit, bool append, bool openNow, IMessagePresenter* presenter)
     : m_iLineLimit(lineLimit > 0 ? lineLimit : DEFAULT_LINE_LIMIT),
       m_szCaption(caption),
       m_szAppName(appName.empty() ? "SomeApplication" : appName),

@@ -90,8 +90,8 @@ bool CRegistry::ReadStringInto(const char* name, char* buffer, int size)
 int CRegistry::ReadDword(const char* name, int& value, int defaultValue)
 {
     std::uint32_t number = 0;
-    bool ok = ReadDwordValue(m_root, m_szKeyPath.c_str(), name, number, static_cast<std::uint32_t>(defaultValue),
-                             true);
+    bool ok = ReadDwordValue(m_root, m_szKeyPath.c_str(), name, number,
+                             static_cast<std::uint32_t>(defaultValue), true);
     value = static_cast<int>(number);
     return ok ? 0 : -1;
 }
@@ -154,7 +154,8 @@ bool CRegistry::ReadBytesValue(HKEY root, const char* keyPath, const char* name,
     if (length) {
         *length = 0;
     }
-    return buffer && size >= 0 && ReadValue(root, keyPath, name, EKind::BYTES, buffer, size, length, fallback);
+    return buffer && size >= 0 &&
+           ReadValue(root, keyPath, name, EKind::BYTES, buffer, size, length, fallback);
 }
 
 bool CRegistry::ReadValue(HKEY root, const char* keyPath, const char* name, EKind kind, void* destination,
@@ -190,7 +191,8 @@ bool CRegistry::FindValue(HKEY root, const char* keyPath, const char* name, EKin
     std::size_t room = static_cast<std::size_t>(size);
     if (kind == EKind::DWORD) {
         if (value && value->data.size() != 4) {
-            Log("Entry %s in %s holds %zu bytes, not a 4-byte number", name, RootKeyName(root), value->data.size());
+            Log("Entry %s in %s holds %zu bytes, not a 4-byte number", name, RootKeyName(root),
+                value->data.size());
         }
         if (!value || value->data.size() != 4) {
             return false;
@@ -221,7 +223,8 @@ bool CRegistry::FindValue(HKEY root, const char* keyPath, const char* name, EKin
         }
     }
     const char* what = kind == EKind::STRING ? "entry" : "Registry entry";
-    Log(found ? "Successfully read %s %s from %s" : "Failed to read %s %s from %s", what, name, RootKeyName(root));
+    Log(found ? "Successfully read %s %s from %s" : "Failed to read %s %s from %s", what, name,
+        RootKeyName(root));
     return found;
 }
 
@@ -243,8 +246,8 @@ int CRegistry::LoadHive(HKEY root, CRegistryHive& hive)
         m_reportedDamage[root] = stamp;
     }
     if (truncated) {
-        Log("The settings hive '%s' is larger than %lld bytes; only that much of it is read", file.Path().c_str(),
-            static_cast<long long>(CHiveFile::MAX_HIVE_BYTES));
+        Log("The settings hive '%s' is larger than %lld bytes; only that much of it is read",
+            file.Path().c_str(), static_cast<long long>(CHiveFile::MAX_HIVE_BYTES));
     }
     ReportDamage(file.Path(), hive.Damage());
     return 0;
@@ -272,7 +275,8 @@ bool CRegistry::WriteDwordValue(HKEY root, const char* keyPath, const char* name
     return WriteValue(root, keyPath, name, REG_DWORD, DwordData(value));
 }
 
-bool CRegistry::WriteBytesValue(HKEY root, const char* keyPath, const char* name, const void* data, int length)
+bool CRegistry::WriteBytesValue(HKEY root, const char* keyPath, const char* name, const void* data,
+                                int length)
 {
     std::string bytes;
     if (data && length > 0) {
@@ -281,7 +285,8 @@ bool CRegistry::WriteBytesValue(HKEY root, const char* keyPath, const char* name
     return WriteValue(root, keyPath, name, REG_BINARY, std::move(bytes));
 }
 
-bool CRegistry::WriteValue(HKEY root, const char* keyPath, const char* name, std::uint32_t type, std::string data)
+bool CRegistry::WriteValue(HKEY root, const char* keyPath, const char* name, std::uint32_t type,
+                           std::string data)
 {
     keyPath = Text(keyPath);
     name = Text(name);
@@ -294,8 +299,8 @@ bool CRegistry::WriteValue(HKEY root, const char* keyPath, const char* name, std
         return false;
     }
     CHiveFile file(root);
-    SHiveWrite result = file.Update(
-        [&](CRegistryHive& hive) { hive.SetValue(keyPath, name, type, std::move(data)); });
+    SHiveWrite result =
+        file.Update([&](CRegistryHive& hive) { hive.SetValue(keyPath, name, type, std::move(data)); });
     if (!result.damage.empty() && result.eFailedAt == SHiveWrite::DONE) {
         ReportDamage(file.Path(), result.damage);
         Log("The damaged settings hive '%s' is rewritten; its old text is kept in '%s'", file.Path().c_str(),

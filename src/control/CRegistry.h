@@ -39,7 +39,8 @@ public:
     const std::string& KeyPath() const { return m_szKeyPath; }
 
     // With an explicit root and key path. An empty value name is the key's default value.
-    bool ReadStringValue(HKEY root, const char* keyPath, const char* name, char* buffer, int size, bool fallback);
+    bool ReadStringValue(HKEY root, const char* keyPath, const char* name, char* buffer, int size,
+                         bool fallback);
     bool ReadDwordValue(HKEY root, const char* keyPath, const char* name, std::uint32_t& value,
                         std::uint32_t defaultValue, bool fallback);
     bool ReadBytesValue(HKEY root, const char* keyPath, const char* name, void* buffer, int size, int* length,

@@ -240,8 +240,8 @@ std::string_view NextLine(std::string_view& text)
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 const char* RootFullName(HKEY root)
@@ -261,7 +261,8 @@ const char* RootFullName(HKEY root)
 
 bool IsStorableValueName(std::string_view name)
 {
-    return std::none_of(name.begin(), name.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return IsControl(static_cast<unsigned char>(c)); });
 }
 
 bool IsStorableKeyPath(std::string_view path)
@@ -443,7 +444,8 @@ SRegKey& CRegistryHive::KeyFor(std::string_view path)
     return m_keys.back();
 }
 
-void CRegistryHive::SetValue(std::string_view keyPath, std::string_view name, std::uint32_t type, std::string data)
+void CRegistryHive::SetValue(std::string_view keyPath, std::string_view name, std::uint32_t type,
+                             std::string data)
 {
     SRegKey& key = KeyFor(keyPath);
     auto found = std::find_if(key.values.begin(), key.values.end(),

@@ -19,8 +19,8 @@ void CScriptedPresenter::Clear()
     m_answers.clear();
 }
 
-EMessageResult CScriptedPresenter::Present(EMessageKind kind, const std::string& caption, const std::string& text,
-                                           void* owner)
+EMessageResult CScriptedPresenter::Present(EMessageKind kind, const std::string& caption,
+                                           const std::string& text, void* owner)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_shown.push_back({kind, caption, text, owner});

@@ -25,8 +25,8 @@ CStderrPresenter::CStderrPresenter(EMessageResult questionAnswer, std::FILE* str
 {
 }
 
-EMessageResult CStderrPresenter::Present(EMessageKind kind, const std::string& caption, const std::string& text,
-                                         void*)
+EMessageResult CStderrPresenter::Present(EMessageKind kind, const std::string& caption,
+                                         const std::string& text, void*)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     std::fprintf(m_pStream, "%s: %s: %s", caption.c_str(), KindWord(kind), text.c_str());

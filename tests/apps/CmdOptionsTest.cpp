@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 using kaptest::ReadFile;
@@ -35,8 +35,8 @@ protected:
 
     std::string Environment() const
     {
-        return "KAPMAKER_REGISTRY_DIR=" + Quoted(m_dir / "hives") + " TEMP=" + Quoted(m_dir.Path()) + " TMP=" +
-               Quoted(m_dir.Path()) + " ";
+        return "KAPMAKER_REGISTRY_DIR=" + Quoted(m_dir / "hives") + " TEMP=" + Quoted(m_dir.Path()) +
+               " TMP=" + Quoted(m_dir.Path()) + " ";
     }
     std::string CommandLine(const std::vector<std::string>& arguments) const
     {
@@ -51,7 +51,8 @@ protected:
         std::string command =
             CommandLine(arguments) + " >" + Quoted(m_dir / "out") + " 2>" + Quoted(m_dir / "err");
         int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(m_dir / "out"), ReadFile(m_dir / "err")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(m_dir / "out"),
+                ReadFile(m_dir / "err")};
     }
     std::vector<std::string> ShownOptions() const
     {
@@ -68,11 +69,21 @@ protected:
     kaptest::TempDir m_dir;
 };
 
-const std::vector<std::string> DEFAULTS = {
-    "NumberPagesAutomatically=1", "NumberPagesFrom=1",      "StripBlankLines=1",  "ShowThisDialogWhenImporting=0",
-    "LookHarderForPageNumbers=0", "BreakPagesMethod=0",     "BreakPagesEvery=25", "BreakPagesAfter=1",
-    "BreakPagesAfterPattern=",    "BreakPagesBefore=1",     "BreakPagesBeforePattern=", "LimitHeaders=0",
-    "MaxHeaders=10",              "LimitFooters=0",         "MaxFooters=10"};
+const std::vector<std::string> DEFAULTS = {"NumberPagesAutomatically=1",
+                                           "NumberPagesFrom=1",
+                                           "StripBlankLines=1",
+                                           "ShowThisDialogWhenImporting=0",
+                                           "LookHarderForPageNumbers=0",
+                                           "BreakPagesMethod=0",
+                                           "BreakPagesEvery=25",
+                                           "BreakPagesAfter=1",
+                                           "BreakPagesAfterPattern=",
+                                           "BreakPagesBefore=1",
+                                           "BreakPagesBeforePattern=",
+                                           "LimitHeaders=0",
+                                           "MaxHeaders=10",
+                                           "LimitFooters=0",
+                                           "MaxFooters=10"};
 
 TEST_F(OptionsCommandTest, ShowsTheDefaultsOfANewUser)
 {
@@ -82,11 +93,21 @@ TEST_F(OptionsCommandTest, ShowsTheDefaultsOfANewUser)
 
 TEST_F(OptionsCommandTest, EveryOptionRoundTrips)
 {
-    const std::vector<std::string> changed = {
-        "NumberPagesAutomatically=0", "NumberPagesFrom=-99",  "StripBlankLines=0", "ShowThisDialogWhenImporting=1",
-        "LookHarderForPageNumbers=1", "BreakPagesMethod=2",   "BreakPagesEvery=200", "BreakPagesAfter=10",
-        "BreakPagesAfterPattern= Page = 'x' \\ \"y\" ", "BreakPagesBefore=3",
-        "BreakPagesBeforePattern=caf\xE9", "LimitHeaders=1", "MaxHeaders=0", "LimitFooters=1", "MaxFooters=7"};
+    const std::vector<std::string> changed = {"NumberPagesAutomatically=0",
+                                              "NumberPagesFrom=-99",
+                                              "StripBlankLines=0",
+                                              "ShowThisDialogWhenImporting=1",
+                                              "LookHarderForPageNumbers=1",
+                                              "BreakPagesMethod=2",
+                                              "BreakPagesEvery=200",
+                                              "BreakPagesAfter=10",
+                                              "BreakPagesAfterPattern= Page = 'x' \\ \"y\" ",
+                                              "BreakPagesBefore=3",
+                                              "BreakPagesBeforePattern=caf\xE9",
+                                              "LimitHeaders=1",
+                                              "MaxHeaders=0",
+                                              "LimitFooters=1",
+                                              "MaxFooters=7"};
     std::vector<std::string> arguments = {"options"};
     for (const std::string& assignment : changed) {
         arguments.insert(arguments.end(), {"--set", assignment});

@@ -113,7 +113,8 @@ TEST_F(AppTest, RegisteringAControlStartsANewLogAndForwards)
 
     app.RegisterMainWindow(&control);
     EXPECT_TRUE(app.GetLogger()->IsLoggingOn());
-    EXPECT_THAT(LogMessages(), ElementsAre("CActiveKapMakerCtrl is registering its main window with the App"));
+    EXPECT_THAT(LogMessages(),
+                ElementsAre("CActiveKapMakerCtrl is registering its main window with the App"));
     app.RegisterTranscriptViewer(&viewer);
     app.ShowTranscriptLine(42, true);
     app.SetTranscriptFontSize(5);
@@ -128,9 +129,10 @@ TEST_F(AppTest, RegisteringAControlStartsANewLogAndForwards)
     app.RegisterMainWindow(nullptr);
     app.ViewExhibit(8);
     EXPECT_EQ(control.calls.size(), 3u);
-    EXPECT_THAT(LogMessages(), ElementsAre("CActiveKapMakerCtrl is registering its main window with the App",
-                                           "Registering non-null transcript viewer", "OnCreateKapFinished",
-                                           "CActiveKapMakerCtrl is un-registering its main window with the App"));
+    EXPECT_THAT(LogMessages(),
+                ElementsAre("CActiveKapMakerCtrl is registering its main window with the App",
+                            "Registering non-null transcript viewer", "OnCreateKapFinished",
+                            "CActiveKapMakerCtrl is un-registering its main window with the App"));
 }
 
 // Help pages are shown by the test instead of a browser.
@@ -162,17 +164,17 @@ TEST_F(AppTest, HelpShowsPagesByContextNumberAndFallsBackToContents)
     app.WinHelp(100, HELP_CONTEXT);
     app.WinHelp(200, HELP_CONTEXT);
     app.WinHelp(0, 3);
-    EXPECT_THAT(app.shown, ElementsAre(help + "/context-100.html", help + "/context-200.html", help + "/index.html",
-                                       help + "/index.html"));
+    EXPECT_THAT(app.shown, ElementsAre(help + "/context-100.html", help + "/context-200.html",
+                                       help + "/index.html", help + "/index.html"));
     EXPECT_THAT(LogMessages(), ElementsAre("Failed to display help context 200", "Displaying help contents"));
 
     app.showSucceeds = false;
     app.WinHelp(7, HELP_FINDER);
     app.WinHelp(0, 3);
-    EXPECT_THAT(LogMessages(),
-                ElementsAre("Failed to display help context 200", "Displaying help contents",
-                            "Failed to display help topic 7", "Displaying help contents", "Failed to display help TOC",
-                            "Failed to display help TOC", "Displaying help contents", "Failed to display help TOC"));
+    EXPECT_THAT(LogMessages(), ElementsAre("Failed to display help context 200", "Displaying help contents",
+                                           "Failed to display help topic 7", "Displaying help contents",
+                                           "Failed to display help TOC", "Failed to display help TOC",
+                                           "Displaying help contents", "Failed to display help TOC"));
 }
 
 TEST_F(AppTest, StubOperationsLogThatTheyAreNotImplemented)
@@ -185,9 +187,10 @@ TEST_F(AppTest, StubOperationsLogThatTheyAreNotImplemented)
     EXPECT_FALSE(app.AllowsOldPackages());
     EXPECT_FALSE(app.ReservedQueryA());
     EXPECT_TRUE(app.ReservedQueryB());
-    EXPECT_THAT(LogMessages(), ElementsAre("Warning ActiveKapMakerApp::EnableWindow() is not implemented (yet)",
-                                           "Warning ActiveKapMakerApp::NotifyViewIsVerbatix() is not implemented (yet)",
-                                           "Warning ActiveKapMakerApp::NotifyViewIsImporter() is not implemented (yet)"));
+    EXPECT_THAT(LogMessages(),
+                ElementsAre("Warning ActiveKapMakerApp::EnableWindow() is not implemented (yet)",
+                            "Warning ActiveKapMakerApp::NotifyViewIsVerbatix() is not implemented (yet)",
+                            "Warning ActiveKapMakerApp::NotifyViewIsImporter() is not implemented (yet)"));
 }
 
 }  // namespace

@@ -56,11 +56,20 @@ TEST_F(FileChooserTest, EachChooserHasItsTitleFiltersAndSettings)
         std::function<bool(CFileChooser&)> choose;
     } choosers[] = {
         {"Select exhibit file", &CFileChooser::ExhibitFilters(), "ExhibitPath",
-         [](CFileChooser& c) { std::string p; return c.ChooseExhibitFile(nullptr, p); }},
+         [](CFileChooser& c) {
+             std::string p;
+             return c.ChooseExhibitFile(nullptr, p);
+         }},
         {"Select exhibit files", &CFileChooser::ExhibitFilters(), "ExhibitPath",
-         [](CFileChooser& c) { std::vector<std::string> p; return c.ChooseExhibitFiles(nullptr, p); }},
+         [](CFileChooser& c) {
+             std::vector<std::string> p;
+             return c.ChooseExhibitFiles(nullptr, p);
+         }},
         {"Select the KAP", &CFileChooser::PackageOpenFilters(), "OpenKapPath",
-         [](CFileChooser& c) { std::string p; return c.ChoosePackageToOpen(nullptr, p); }},
+         [](CFileChooser& c) {
+             std::string p;
+             return c.ChoosePackageToOpen(nullptr, p);
+         }},
     };
     for (const auto& chooser : choosers) {
         Registry().WriteString(chooser.folderSetting, "/remembered/");
@@ -119,8 +128,8 @@ TEST_F(FileChooserTest, SaveDialogReplacesOrEmptiesThePath)
     std::string path = "proposed.kap";
     int index = 1;
     m_dialogs.ScriptChoice({"/out/package"}, 2);
-    EXPECT_EQ(Chooser().ChooseFileToSave(nullptr, path, CFileChooser::PackageSaveFilters(), "Save KAP file as...",
-                                         "/out/", index, "kap"),
+    EXPECT_EQ(Chooser().ChooseFileToSave(nullptr, path, CFileChooser::PackageSaveFilters(),
+                                         "Save KAP file as...", "/out/", index, "kap"),
               0);
     EXPECT_EQ(path, "/out/package.kap");
     EXPECT_EQ(index, 2);
@@ -129,10 +138,13 @@ TEST_F(FileChooserTest, SaveDialogReplacesOrEmptiesThePath)
     EXPECT_EQ(LastRequest().szDefaultExtension, "kap");
 
     m_dialogs.ScriptFailure();
-    EXPECT_EQ(Chooser().ChooseFileToSave(nullptr, path, CFileChooser::PackageSaveFilters(), "t", "", index, "kap"), -1);
+    EXPECT_EQ(
+        Chooser().ChooseFileToSave(nullptr, path, CFileChooser::PackageSaveFilters(), "t", "", index, "kap"),
+        -1);
     EXPECT_EQ(path, "");
-    EXPECT_TRUE(Logged("The common dialog box function failed during initialization. This error often occurs when "
-                       "sufficient memory is not available."));
+    EXPECT_TRUE(
+        Logged("The common dialog box function failed during initialization. This error often occurs when "
+               "sufficient memory is not available."));
 }
 
 TEST(FileChooserWithoutDialogs, EveryChooserFails)
@@ -141,8 +153,8 @@ TEST(FileChooserWithoutDialogs, EveryChooserFails)
     std::string path = "x";
     EXPECT_FALSE(chooser.ChooseTranscript(nullptr, path));
     int index = 1;
-    EXPECT_EQ(chooser.ChooseFileToOpen(nullptr, path, CFileChooser::VideoFilters(), "Locate video file", "", index,
-                                       true),
+    EXPECT_EQ(chooser.ChooseFileToOpen(nullptr, path, CFileChooser::VideoFilters(), "Locate video file", "",
+                                       index, true),
               -1);
 }
 

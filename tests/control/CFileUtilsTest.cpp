@@ -63,7 +63,8 @@ TEST_F(FileUtilsTest, VanishedTempDirIsMadeAgainUnderItsName)
     fs::remove(first);
     EXPECT_EQ(Utils().GetTempDir("KapMakerEXE", false, 1), first);
     EXPECT_TRUE(fs::is_directory(first));
-    EXPECT_TRUE(Logged("The Registry said temp dir 1 is at " + first + " but this directory is not accessible"));
+    EXPECT_TRUE(
+        Logged("The Registry said temp dir 1 is at " + first + " but this directory is not accessible"));
 }
 
 TEST_F(FileUtilsTest, RememberedPathThatIsNotOurDirectoryIsReplaced)
@@ -153,7 +154,8 @@ TEST_F(FileUtilsTest, DeleteTempDirOddPaths)
     Utils().DeleteTempDirAndContents("");
     EXPECT_TRUE(Logged("DeleteTempDirAndContents was called with an empty directory path"));
     Utils().DeleteTempDirAndContents(m_dir / "absent");
-    EXPECT_TRUE(Logged("DeleteTempDirAndContents failed to delete directory '" + (m_dir / "absent") + "' (E NO ENT)"));
+    EXPECT_TRUE(Logged("DeleteTempDirAndContents failed to delete directory '" + (m_dir / "absent") +
+                       "' (E NO ENT)"));
 }
 
 TEST(FileUtilsPaths, ChangeExtensionAndDirectoryOf)
@@ -180,7 +182,8 @@ TEST(FileUtilsShell, ErrorTexts)
     EXPECT_EQ(ShellErrorText(SHELL_SUCCESS, "/x/a.pdf"), "");
     EXPECT_EQ(ShellErrorText(SHELL_FILE_NOT_FOUND, "/x/a.pdf"), "The specified file was not found. ");
     EXPECT_EQ(ShellErrorText(SHELL_PATH_NOT_FOUND, "/x/a.pdf"), "The specified path was not found.");
-    EXPECT_EQ(ShellErrorText(SHELL_BAD_FORMAT, ""), "The .exe file is invalid (non-Win32\xAE .exe or error in .exe image).");
+    EXPECT_EQ(ShellErrorText(SHELL_BAD_FORMAT, ""),
+              "The .exe file is invalid (non-Win32\xAE .exe or error in .exe image).");
     EXPECT_EQ(ShellErrorText(SHELL_NO_ASSOCIATION, "/x.d/a.pdf"),
               "Cannot view file '/x.d/a.pdf'\n\nNo application is associated with files of type 'pdf'.");
     EXPECT_EQ(ShellErrorText(SHELL_NO_ASSOCIATION, "/x.d/a"),
@@ -225,7 +228,8 @@ TEST_F(FileUtilsTest, ModulePathComesFromTheClassRegistration)
     EXPECT_EQ(own, fs::read_symlink("/proc/self/exe").string());
     Utils().SetModulePathFromClassId("1234");
     EXPECT_EQ(Utils().GetModulePath(), own);
-    Registry().WriteStringValue(HKEY_CLASSES_ROOT, "CLSID\\{1234}\\InprocServer32", "", "/opt/kap/lib/control.so");
+    Registry().WriteStringValue(HKEY_CLASSES_ROOT, "CLSID\\{1234}\\InprocServer32", "",
+                                "/opt/kap/lib/control.so");
     Utils().SetModulePathFromClassId("1234");
     EXPECT_EQ(Utils().GetModulePath(), "/opt/kap/lib/control.so");
 }

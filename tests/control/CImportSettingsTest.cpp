@@ -131,12 +131,18 @@ TEST(ImportSettings, SettingFromText)
         bool accepted;
         const char* after;
     } cases[] = {
-        {"BreakPagesMethod", "1", true, "1"},      {"breakpagesmethod", "3", true, "3"},
-        {"BreakPagesMethod", "4", false, "0"},     {"BreakPagesMethod", "1x", false, "0"},
-        {"BreakPagesMethod", "", false, "0"},      {"NumberPagesFrom", "-99", true, "-99"},
-        {"NumberPagesFrom", "-100", false, "1"},   {"BreakPagesEvery", "200", true, "200"},
-        {"MaxHeaders", "11", false, "10"},         {"StripBlankLines", "no", true, "0"},
-        {"LimitFooters", "TRUE", true, "1"},       {"LimitFooters", "2", false, "0"},
+        {"BreakPagesMethod", "1", true, "1"},
+        {"breakpagesmethod", "3", true, "3"},
+        {"BreakPagesMethod", "4", false, "0"},
+        {"BreakPagesMethod", "1x", false, "0"},
+        {"BreakPagesMethod", "", false, "0"},
+        {"NumberPagesFrom", "-99", true, "-99"},
+        {"NumberPagesFrom", "-100", false, "1"},
+        {"BreakPagesEvery", "200", true, "200"},
+        {"MaxHeaders", "11", false, "10"},
+        {"StripBlankLines", "no", true, "0"},
+        {"LimitFooters", "TRUE", true, "1"},
+        {"LimitFooters", "2", false, "0"},
         {"BreakPagesAfterPattern", "Page -", true, "Page -"},
         {"BreakPagesAfterPattern", "two\nlines", false, ""},
     };

@@ -1,6 +1,6 @@
+#include "ServicesFixture.h"
 #include "control/CLogger.h"
 #include "control/CScriptedPresenter.h"
-#include "ServicesFixture.h"
 #include "support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -19,8 +19,10 @@ using testing::MatchesRegex;
 namespace {
 
 // gtest's MatchesRegex takes POSIX extended expressions.
-const char* const ON_MARKER = R"([0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \*\*\* Logging ON \*\*\*)";
-const char* const OFF_MARKER = R"([0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \*\*\* Logging OFF \*\*\*)";
+const char* const ON_MARKER =
+    R"([0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \*\*\* Logging ON \*\*\*)";
+const char* const OFF_MARKER =
+    R"([0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \*\*\* Logging OFF \*\*\*)";
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -37,8 +39,8 @@ protected:
     std::unique_ptr<CLogger> MakeLogger(int limit = 0, bool append = false, bool openNow = true,
                                         const std::string& directory = "")
     {
-        return std::make_unique<CLogger>(directory.empty() ? m_dir.Path().string() : directory, "Caption", "Run",
-                                         nullptr, limit, append, openNow, &m_presenter);
+        return std::make_unique<CLogger>(directory.empty() ? m_dir.Path().string() : directory, "Caption",
+                                         "Run", nullptr, limit, append, openNow, &m_presenter);
     }
     std::string Path() const { return m_dir / "Run.log"; }
     std::vector<std::string> FileLines() const { return Lines(ReadFile(Path())); }
@@ -58,7 +60,8 @@ TEST_F(LoggerTest, WritesNothingUntilSwitchedOnAndOpensOnce)
     logger->SetLoggingOn(true);
     logger->LogF("CTest", "kept %d", 1);
     EXPECT_TRUE(logger->IsLoggingOn());
-    EXPECT_THAT(FileLines(), ElementsAre(MatchesRegex(ON_MARKER), MatchesRegex(R"([0-9:]{8} CTest       kept 1)")));
+    EXPECT_THAT(FileLines(),
+                ElementsAre(MatchesRegex(ON_MARKER), MatchesRegex(R"([0-9:]{8} CTest       kept 1)")));
 }
 
 TEST_F(LoggerTest, SourceColumnIsElevenCharacters)
@@ -116,8 +119,8 @@ TEST_F(LoggerTest, RestartingInAppendModeAddsBlankLinesAndAMarker)
     logger->LogF("CTest", "first run");
     logger->SetLoggingOn(false);
     logger->SetLoggingOn(true);
-    EXPECT_THAT(FileLines(), ElementsAre("", "", MatchesRegex(ON_MARKER), testing::EndsWith("first run"), "", "",
-                                         MatchesRegex(ON_MARKER)));
+    EXPECT_THAT(FileLines(), ElementsAre("", "", MatchesRegex(ON_MARKER), testing::EndsWith("first run"), "",
+                                         "", MatchesRegex(ON_MARKER)));
 }
 
 TEST_F(LoggerTest, DestructorWritesTheOffMarkerLast)
@@ -142,7 +145,8 @@ TEST_F(LoggerTest, UnopenableFileRaisesLoggerAlertAndLeavesLoggingOff)
         EXPECT_EQ(shown[0].eKind, EMessageKind::Warning);
         EXPECT_EQ(shown[0].szCaption, "Logger Alert");
         EXPECT_EQ(shown[0].pOwner, nullptr);
-        EXPECT_EQ(shown[0].szText, "Cannot open file '" + path + "' for " + (append ? "appending" : "writing"));
+        EXPECT_EQ(shown[0].szText,
+                  "Cannot open file '" + path + "' for " + (append ? "appending" : "writing"));
     }
 }
 
@@ -207,7 +211,9 @@ TEST_F(LoggerTest, LinesFromManyThreadsNeverInterleave)
     auto lines = FileLines();
     ASSERT_EQ(lines.size(), 2001u);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        ASSERT_THAT(lines[i], MatchesRegex("[0-9:]{8} CThread     thread [0-3] line [0-9]+ of a reasonably long message"));
+        ASSERT_THAT(
+            lines[i],
+            MatchesRegex("[0-9:]{8} CThread     thread [0-3] line [0-9]+ of a reasonably long message"));
     }
 }
 

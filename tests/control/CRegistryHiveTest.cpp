@@ -44,19 +44,19 @@ TEST(RegistryHive, SkipsDamagedLinesAndKeepsTheRest)
 {
     CRegistryHive hive = CRegistryHive::Parse(
         "REGEDIT4\n"
-        "\"Orphan\"=\"no key yet\"\n"                      // 2
+        "\"Orphan\"=\"no key yet\"\n"  // 2
         "[HKEY_CURRENT_USER\\Good]\n"
         "\"A\"=\"1\"\n"
-        "garbage line\n"                                   // 5
-        "\"B\"=dword:123456789\n"                          // 6: nine digits
-        "\"C\"=hex:zz\n"                                   // 7
-        "\"D\"=\"unterminated\n"                           // 8
-        "\"E\"=-\n"                                        // 9
-        "\"F\"=string\n"                                   // 10
-        "[HKEY_LOCAL_MACHINE\\Other]\n"                    // 11
-        "\"G\"=\"in another root\"\n"                      // 12
-        "[HKEY_CURRENT_USER\\Good\n"                       // 13
-        "[-HKEY_CURRENT_USER\\Good]\n"                     // 14
+        "garbage line\n"                 // 5
+        "\"B\"=dword:123456789\n"        // 6: nine digits
+        "\"C\"=hex:zz\n"                 // 7
+        "\"D\"=\"unterminated\n"         // 8
+        "\"E\"=-\n"                      // 9
+        "\"F\"=string\n"                 // 10
+        "[HKEY_LOCAL_MACHINE\\Other]\n"  // 11
+        "\"G\"=\"in another root\"\n"    // 12
+        "[HKEY_CURRENT_USER\\Good\n"     // 13
+        "[-HKEY_CURRENT_USER\\Good]\n"   // 14
         "[HKEY_CURRENT_USER\\Good]\n"
         "\"H\"=dword:2\n",
         HKEY_CURRENT_USER);

@@ -67,8 +67,12 @@ TEST_F(RegistryTest, MissingValueFallsBackOnceAndGivesTheDefault)
     EXPECT_EQ(Registry().ReadDword("Column0Width", value, 500), -1);
     EXPECT_EQ(value, 500);
     EXPECT_EQ(Registry().ReadString("ExhibitPath"), "");
-    EXPECT_EQ(CountLogged("Failed to open key HKCU " + KEY + " ExhibitPath (error code 2, 'No such file or directory')"), 1);
-    EXPECT_EQ(CountLogged("Failed to open key HKLM " + KEY + " ExhibitPath (error code 2, 'No such file or directory')"), 1);
+    EXPECT_EQ(CountLogged("Failed to open key HKCU " + KEY +
+                          " ExhibitPath (error code 2, 'No such file or directory')"),
+              1);
+    EXPECT_EQ(CountLogged("Failed to open key HKLM " + KEY +
+                          " ExhibitPath (error code 2, 'No such file or directory')"),
+              1);
 
     Registry().WriteDword("Other", 1);
     EXPECT_EQ(Registry().ReadString("ExhibitPath"), "");
@@ -153,22 +157,24 @@ TEST_F(RegistryTest, WritesThatCannotBeMadeAreLoggedAndLeaveNothing)
 
 TEST_F(RegistryTest, DamagedHiveIsReadAsFarAsItParsesAndKeptWhenRewritten)
 {
-    std::string damaged = "REGEDIT4\n" + SECTION + "\"Before\"=\"1\"\n%%% garbage %%%\n\"After\"=dword:00000002\n";
+    std::string damaged =
+        "REGEDIT4\n" + SECTION + "\"Before\"=\"1\"\n%%% garbage %%%\n\"After\"=dword:00000002\n";
     WriteHive("HKCU.reg", damaged);
     int after = 0;
     EXPECT_EQ(Registry().ReadString("Before"), "1");
     EXPECT_EQ(Registry().ReadDword("After", after, 0), 0);
     EXPECT_EQ(after, 2);
-    std::string report = "The settings hive '" + HivePath("HKCU.reg") +
-                         "' is damaged at line 4 (the line is neither a key nor a value); the line is ignored";
+    std::string report =
+        "The settings hive '" + HivePath("HKCU.reg") +
+        "' is damaged at line 4 (the line is neither a key nor a value); the line is ignored";
     EXPECT_EQ(CountLogged(report), 1);  // once per version of the file, not once per read
 
     EXPECT_TRUE(Registry().WriteString("New", "3"));
     EXPECT_EQ(ReadFile(HivePath("HKCU.reg.damaged")), damaged);
     EXPECT_EQ(ReadFile(HivePath("HKCU.reg")),
               "REGEDIT4\n\n" + SECTION + "\"Before\"=\"1\"\n\"After\"=dword:00000002\n\"New\"=\"3\"\n");
-    EXPECT_TRUE(Logged("The damaged settings hive '" + HivePath("HKCU.reg") + "' is rewritten; its old text is kept in '" +
-                       HivePath("HKCU.reg.damaged") + "'"));
+    EXPECT_TRUE(Logged("The damaged settings hive '" + HivePath("HKCU.reg") +
+                       "' is rewritten; its old text is kept in '" + HivePath("HKCU.reg.damaged") + "'"));
 }
 
 TEST_F(RegistryTest, HiveThatIsAFolderOrMissingFolderIsAnOpenFailure)
@@ -193,7 +199,9 @@ TEST_F(RegistryTest, ConcurrentWritersInSeparateProcessesKeepEveryValue)
             CRegistry registry(nullptr, HKEY_CURRENT_USER, KEY.c_str());
             bool ok = true;
             for (int i = 0; i < VALUES; ++i) {
-                ok = registry.WriteDword(("w" + std::to_string(writer) + "_" + std::to_string(i)).c_str(), i) && ok;
+                ok = registry.WriteDword(("w" + std::to_string(writer) + "_" + std::to_string(i)).c_str(),
+                                         i) &&
+                     ok;
             }
             _exit(ok ? 0 : 1);
         }
@@ -207,7 +215,9 @@ TEST_F(RegistryTest, ConcurrentWritersInSeparateProcessesKeepEveryValue)
     for (int writer = 0; writer < WRITERS; ++writer) {
         for (int i = 0; i < VALUES; ++i) {
             int value = -1;
-            EXPECT_EQ(Registry().ReadDword(("w" + std::to_string(writer) + "_" + std::to_string(i)).c_str(), value, -1), 0);
+            EXPECT_EQ(Registry().ReadDword(("w" + std::to_string(writer) + "_" + std::to_string(i)).c_str(),
+                                           value, -1),
+                      0);
             EXPECT_EQ(value, i);
         }
     }

@@ -88,7 +88,8 @@ protected:
             std::size_t end = text.find('\n', start);
             std::string line = text.substr(start, end - start);
             start = end == std::string::npos ? text.size() : end + 1;
-            if (line.size() > 21 && line[2] == ':' && line[8] == ' ' && (source.empty() || line.substr(9, 11) == column)) {
+            if (line.size() > 21 && line[2] == ':' && line[8] == ' ' &&
+                (source.empty() || line.substr(9, 11) == column)) {
                 messages.push_back(line.substr(21));
             }
         }
