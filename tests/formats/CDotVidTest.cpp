@@ -1,6 +1,8 @@
 #include "formats/CDotVid.h"
 
+#include "formats/CImporterTextReader.h"
 #include "formats/CImporterTextReaderFake.h"
+#include "importer/CImporter.h"
 #include "package/RecordingLogger.h"
 #include "support/TestSupport.h"
 #include "transcript/CVideoCollection.h"
@@ -248,6 +250,59 @@ TEST(CDotVid, WriteFromImporterReadsTheTranscriptItself)
                                .Bytes();
     EXPECT_EQ(kaptest::ReadFile(dir / "t.vid"), expected);
     EXPECT_FALSE(CDotVid(nullptr).WriteFromImporter(dir / "missing/t.vid", importer));
+}
+
+// The Timaro sample names its video in a tag before the first line: one video from line 0 to the end, whose
+// end time code is the length of the video file (58.64 s).
+TEST(CDotVid, TimaroSampleWithItsVideo)
+{
+    kaptest::TempDir dir;
+    CImporter importer;
+    kaptest::SampleVideoLocator locator;
+    ASSERT_EQ(importer.Import(kaptest::SamplePath("Hearing of Alex Poe.pts").c_str(), "", "", "", &locator,
+                              nullptr),
+              0)
+        << importer.GetErrorText();
+    ASSERT_TRUE(CDotVid(nullptr).WriteFromImporter(dir / "t.vid", importer));
+
+    CImporterTextReader reader(&importer, nullptr);
+    reader.Restart(2);
+    std::vector<int> times;
+    std::vector<SLineStat> lines;
+    std::vector<SPageStat> pages;
+    CVideoCollection videos(nullptr);
+    reader.ReadVideoStatistics(pages, lines, videos);
+    for (const SLineStat& line : lines) {
+        times.push_back(line.iMs);
+    }
+    const int pageCount = importer.GetPageCount();
+    const int lineCount = static_cast<int>(lines.size());
+    ASSERT_EQ(static_cast<int>(pages.size()), pageCount);
+
+    const std::string file = kaptest::ReadFile(dir / "t.vid");
+    ASSERT_EQ(file.size(), static_cast<std::size_t>(23 + pageCount + 288 + 4 * lineCount + 4));
+    VidBytes header;
+    header.Magic().Int(1).Int(pageCount);
+    for (const SPageStat& page : pages) {
+        header.Byte(page.iLines);
+    }
+    // The tag names the file without a folder, so label and path are alike.
+    header.Int(1).Field("Hearing video.mpg", 80).Field("Hearing video.mpg", 200).Int(0).Int(lineCount);
+    EXPECT_EQ(file.substr(0, header.Bytes().size()), header.Bytes());
+
+    auto codeAt = [&file, &header](int index) {
+        std::uint32_t value = 0;
+        for (int byte = 3; byte >= 0; --byte) {
+            value = value << 8 | static_cast<unsigned char>(file[header.Bytes().size() + 4 * index + byte]);
+        }
+        return static_cast<std::int32_t>(value);
+    };
+    EXPECT_EQ(codeAt(0), 1);  // the first line is stamped at the video's start
+    for (int i = 1; i < lineCount; ++i) {
+        ASSERT_GT(codeAt(i), codeAt(i - 1));
+        ASSERT_GE(codeAt(i), times[i] - times[0]);
+    }
+    EXPECT_EQ(codeAt(lineCount), 58640);
 }
 
 }  // namespace

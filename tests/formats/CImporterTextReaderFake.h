@@ -1,6 +1,8 @@
 #pragma once
 
 #include "formats/FakeTranscriptImporter.h"
+#include "importer/CLocateVideoDlgIntf.h"
+#include "support/TestSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,6 +117,16 @@ private:
     int m_absolute = 0;
     std::size_t m_cursor = 0;
     std::size_t m_videoCursor = 0;
+};
+
+// Finds the video files that the bundled samples name in the sample folder.
+class SampleVideoLocator : public CLocateVideoDlgIntf {
+public:
+    bool LocateVideo(std::string& path) override
+    {
+        path = SamplePath(path);
+        return true;
+    }
 };
 
 }  // namespace kaptest

@@ -204,7 +204,8 @@ TEST(CImporterTextReader, ReadsImportedSamplesConsistently)
     for (const char* sample : samples) {
         SCOPED_TRACE(sample);
         CImporter importer;
-        ASSERT_EQ(importer.Import(kaptest::SamplePath(sample).c_str(), "", "", "", nullptr, nullptr), 0)
+        kaptest::SampleVideoLocator locator;
+        ASSERT_EQ(importer.Import(kaptest::SamplePath(sample).c_str(), "", "", "", &locator, nullptr), 0)
             << importer.GetErrorText();
         CImporterTextReader reader(&importer, nullptr);
 
@@ -243,6 +244,7 @@ TEST(CImporterTextReader, ReadsImportedSamplesConsistently)
         }
         EXPECT_EQ(linesInPages, nonEmptyLines);
         EXPECT_LE(static_cast<int>(pages.size()), importer.GetPageCount());
+        EXPECT_EQ(videos.GetVideoCount(), importer.GetVideoCount());
         if (std::string(sample).find("timestamps") != std::string::npos) {
             ASSERT_FALSE(lines.empty());
             EXPECT_EQ(lines[0].iMs, (9 * 3600 + 32 * 60) * 1000);  // 09:32:00
