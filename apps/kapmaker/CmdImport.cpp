@@ -4,8 +4,15 @@
 #include "CVideoBesideTranscript.h"
 #include "ImportReport.h"
 
+#include "formats/CDotVid.h"
+#include "formats/CImporterTextReader.h"
 #include "formats/CPtf.h"
 #include "importer/CImporter.h"
+#include "transcript/BuildWordIndex.h"
+#include "transcript/LStopWordTable.h"
+#include "transcript/LTrans.h"
+#include "transcript/LTransAppender.h"
+#include "transcript/LWordWheelList.h"
 
 #include <sys/stat.h>
 
@@ -20,7 +27,7 @@ namespace {
 // The importer's options as the command line sets them; unset ones keep the importer's defaults.
 struct SImportCommandOptions {
     std::string szInput;
-    std::string szDomPath, szLogPath, szBodyTextPath, szPtfPath, szSupportDirectory;
+    std::string szDomPath, szLogPath, szBodyTextPath, szPtfPath, szSupportDirectory, szVidPath, szWordsPath;
     std::optional<int> blankLines, maxLineLength, firstPage, pageLength, pageBreakOffset;
     std::optional<int> maxHeaderLines, maxFooterLines, headerLines, footerLines;
     std::optional<std::string> pageBreakPattern;
@@ -62,6 +69,10 @@ public:
         sub.add_option("--body-text", o.szBodyTextPath, "Write the text of every transcript line to this file");
         sub.add_option("--ptf", o.szPtfPath, "Write the transcript as a PTF file");
         sub.add_option("--support-dir", o.szSupportDirectory, "Folder with the importer's support files");
+        sub.add_option("--vid", o.szVidPath, "Write the video sync file (.vid) here when the transcript has videos");
+        sub.add_option("--words", o.szWordsPath,
+                       "Write the word index here: one line per occurrence, word, tab, line of the shown "
+                       "transcript (headers and footers counted), tab, column");
         sub.add_option("--blank-lines", o.blankLines,
                        "Blank lines when reading: 0 keep all, 1 skip them when lines are numbered, 2 skip all "
                        "(default 0)")
@@ -120,6 +131,10 @@ public:
                          std::strerror(errno ? errno : EIO));
             return 1;
         }
+        if ((!m_options.szVidPath.empty() && !WriteVideoSync(importer)) ||
+            (!m_options.szWordsPath.empty() && !WriteWordIndex(importer))) {
+            return 1;
+        }
         std::printf("Type: %s\nPages: %d\nLines: %d\n", importer.GetTypeName(), importer.GetPageCount(),
                     importer.GetLineCount());
         PrintImportReport(importer, stdout);
@@ -127,6 +142,40 @@ public:
     }
 
 private:
+    bool WriteVideoSync(CImporter& importer) const
+    {
+        if (importer.GetVideoCount() == 0) {
+            std::fprintf(stderr, "kapmaker import: the transcript has no videos; no video sync file written\n");
+            return true;
+        }
+        if (!CDotVid().WriteFromImporter(m_options.szVidPath, importer)) {
+            std::fprintf(stderr, "kapmaker import: cannot write the video sync file '%s'\n",
+                         m_options.szVidPath.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // The transcript as the pane shows it, indexed as the word wheel indexes it.
+    bool WriteWordIndex(CImporter& importer) const
+    {
+        LTrans trans;
+        CImporterTextReader reader(&importer, nullptr);
+        reader.Restart(m_options.blankLines.value_or(0));
+        LTransAppender(trans.GetText()).AppendTranscript(reader);
+        BuildWordIndex(trans, nullptr, &LStopWordTable::Default());
+        std::ofstream out(m_options.szWordsPath, std::ios::binary);
+        if (out) {
+            WriteWordIndexDump(trans.GetWordIndex(), out);
+            out.close();
+        }
+        if (!out) {
+            std::fprintf(stderr, "kapmaker import: Unable to open dump file '%s'\n", m_options.szWordsPath.c_str());
+            return false;
+        }
+        return true;
+    }
+
     static bool WritePtf(CImporter& importer, const std::string& path)
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
