@@ -1,7 +1,9 @@
 #include "ImportReport.h"
 
 #include "importer/CImporter.h"
+#include "importer/DomNames.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,35 +53,56 @@ void PrintPeople(CImporter& importer, std::FILE* out)
     }
 }
 
-// The pages an exhibit is mentioned on, in order, each once.
-std::string MentionPages(CImporter& importer, const char* exhibitId, int& mentions)
+struct SMentions {
+    int iCount = 0;
+    std::string szPages;  // in order, each once
+};
+
+// Every exhibit's mentions with the numbers of the pages they are on, from one walk over the lines and page
+// breaks (a page's number is that of the page break that ends it).
+std::map<std::string, SMentions> MentionsByExhibit(CImporter& importer)
 {
-    std::string pages;
-    std::string lastPage;
-    char description[kTextLength], page[64];
-    importer.BeginExhibitReferences(exhibitId);
-    mentions = 0;
-    while (importer.GetNextExhibitReference(description, sizeof description, page, sizeof page) ==
-           FETCH_EXHIBIT_REFERENCE) {
-        ++mentions;
-        if (page != lastPage) {
-            pages += (pages.empty() ? "" : ", ") + std::string(page);
-            lastPage = page;
+    const CTranscriptDom& dom = importer.Dom();
+    std::vector<std::pair<std::string, std::size_t>> references;  // exhibit, page breaks before it
+    std::vector<std::string> breakNumbers;
+    CDomCursor cursor(dom.Root(), EDomFilter::LinesAndBreaks);
+    while (xercesc::DOMElement* element = cursor.NextElement()) {
+        if (std::u16string_view(element->getTagName()) == DOMNAME::PageBreak) {
+            breakNumbers.push_back(dom.GetAttribute(element, DOMNAME::Number));
+            continue;
+        }
+        for (auto* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+            if (std::u16string_view(child->getTagName()) == DOMNAME::ExhibitRef) {
+                references.emplace_back(dom.GetAttribute(child, DOMNAME::ID), breakNumbers.size());
+            }
         }
     }
-    return pages;
+    std::map<std::string, SMentions> mentions;
+    std::map<std::string, std::string> lastPage;
+    for (const auto& [exhibit, breaksBefore] : references) {
+        const std::string page = breaksBefore < breakNumbers.size() ? breakNumbers[breaksBefore] : std::string();
+        SMentions& entry = mentions[exhibit];
+        ++entry.iCount;
+        if (!page.empty() && (entry.iCount == 1 || lastPage[exhibit] != page)) {
+            entry.szPages += (entry.szPages.empty() ? "" : ", ") + page;
+        }
+        lastPage[exhibit] = page;
+    }
+    return mentions;
 }
 
 void PrintExhibits(CImporter& importer, std::FILE* out)
 {
+    const std::map<std::string, SMentions> mentions = MentionsByExhibit(importer);
     std::vector<std::string> exhibits;
     char id[64], name[kTextLength], file[kTextLength];
     importer.BeginExhibits();
     while (importer.GetNextExhibit(id, sizeof id, name, sizeof name, file, sizeof file) == FETCH_EXHIBIT) {
-        int mentions = 0;
-        const std::string pages = MentionPages(importer, id, mentions);
-        exhibits.push_back("  " + std::string(name) + ": " + std::to_string(mentions) +
-                           (mentions == 1 ? " mention" : " mentions") + (pages.empty() ? "" : ", pages " + pages));
+        auto found = mentions.find(id);
+        const SMentions entry = found == mentions.end() ? SMentions{} : found->second;
+        exhibits.push_back("  " + std::string(name) + ": " + std::to_string(entry.iCount) +
+                           (entry.iCount == 1 ? " mention" : " mentions") +
+                           (entry.szPages.empty() ? "" : ", pages " + entry.szPages));
     }
     std::fprintf(out, "Exhibits mentioned: %zu\n", exhibits.size());
     for (const std::string& exhibit : exhibits) {
