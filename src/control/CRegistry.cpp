@@ -170,8 +170,8 @@ bool CRegistry::ReadValue(HKEY root, const char* keyPath, const char* name, EKin
     return false;
 }
 
-// Opens the key and copies the value into the destination when it fits: a string of the string types
-// with room for its terminator, a number of exactly four bytes of any type, a byte block of any type.
+// Opens the key and copies the value into the destination when it fits: a number of exactly four bytes of
+// any type, a string of the string types with room for its terminator, a byte block of any type.
 bool CRegistry::FindValue(HKEY root, const char* keyPath, const char* name, EKind kind, void* destination,
                           int size, int* length)
 {
@@ -188,44 +188,64 @@ bool CRegistry::FindValue(HKEY root, const char* keyPath, const char* name, EKin
         return false;
     }
     const SRegValue* value = hive.FindValue(keyPath, name);
-    std::size_t room = static_cast<std::size_t>(size);
     if (kind == EKind::DWORD) {
-        if (value && value->data.size() != 4) {
-            Log("Entry %s in %s holds %zu bytes, not a 4-byte number", name, RootKeyName(root),
-                value->data.size());
-        }
-        if (!value || value->data.size() != 4) {
-            return false;
-        }
-        std::memcpy(destination, value->data.data(), 4);
-        return true;
+        return CopyNumber(root, name, value, *static_cast<std::uint32_t*>(destination));
     }
-    bool found = value != nullptr;
-    if (found && kind == EKind::STRING) {
-        bool isString = value->uType == REG_SZ || value->uType == REG_EXPAND_SZ;
-        std::size_t textLength = std::strlen(value->data.c_str());
-        if (!isString) {
-            Log("Entry %s in %s is not a string (type %u)", name, RootKeyName(root), value->uType);
-        } else if (value->data.size() > room || textLength >= room) {
-            Log("Entry %s in %s is longer than the %d-byte buffer", name, RootKeyName(root), size);
-        }
-        found = isString && value->data.size() <= room && textLength < room;
-        if (found) {
-            std::memcpy(destination, value->data.c_str(), textLength + 1);
-        }
-    } else if (found) {
-        found = value->data.size() <= room;
-        if (found) {
-            std::memcpy(destination, value->data.data(), value->data.size());
-            if (length) {
-                *length = static_cast<int>(value->data.size());
-            }
-        }
-    }
+    bool found = kind == EKind::STRING ? CopyString(root, name, value, static_cast<char*>(destination), size)
+                                       : CopyBytes(value, destination, size, length);
     const char* what = kind == EKind::STRING ? "entry" : "Registry entry";
     Log(found ? "Successfully read %s %s from %s" : "Failed to read %s %s from %s", what, name,
         RootKeyName(root));
     return found;
+}
+
+bool CRegistry::CopyNumber(HKEY root, const char* name, const SRegValue* value, std::uint32_t& number)
+{
+    if (value && value->data.size() != 4) {
+        Log("Entry %s in %s holds %zu bytes, not a 4-byte number", name, RootKeyName(root),
+            value->data.size());
+    }
+    if (!value || value->data.size() != 4) {
+        return false;
+    }
+    number = 0;
+    for (int i = 3; i >= 0; --i) {
+        number = (number << 8) | static_cast<unsigned char>(value->data[static_cast<std::size_t>(i)]);
+    }
+    return true;
+}
+
+bool CRegistry::CopyString(HKEY root, const char* name, const SRegValue* value, char* buffer, int size)
+{
+    if (!value) {
+        return false;
+    }
+    bool isString = value->uType == REG_SZ || value->uType == REG_EXPAND_SZ;
+    std::size_t textLength = std::strlen(value->data.c_str());
+    bool fits =
+        value->data.size() <= static_cast<std::size_t>(size) && textLength < static_cast<std::size_t>(size);
+    if (!isString) {
+        Log("Entry %s in %s is not a string (type %u)", name, RootKeyName(root), value->uType);
+    } else if (!fits) {
+        Log("Entry %s in %s is longer than the %d-byte buffer", name, RootKeyName(root), size);
+    }
+    if (!isString || !fits) {
+        return false;
+    }
+    std::memcpy(buffer, value->data.c_str(), textLength + 1);
+    return true;
+}
+
+bool CRegistry::CopyBytes(const SRegValue* value, void* buffer, int size, int* length)
+{
+    if (!value || value->data.size() > static_cast<std::size_t>(size)) {
+        return false;
+    }
+    std::memcpy(buffer, value->data.data(), value->data.size());
+    if (length) {
+        *length = static_cast<int>(value->data.size());
+    }
+    return true;
 }
 
 int CRegistry::LoadHive(HKEY root, CRegistryHive& hive)

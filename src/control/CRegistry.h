@@ -56,6 +56,9 @@ private:
                    int* length, bool fallback);
     bool FindValue(HKEY root, const char* keyPath, const char* name, EKind kind, void* destination, int size,
                    int* length);
+    bool CopyNumber(HKEY root, const char* name, const SRegValue* value, std::uint32_t& number);
+    bool CopyString(HKEY root, const char* name, const SRegValue* value, char* buffer, int size);
+    static bool CopyBytes(const SRegValue* value, void* buffer, int size, int* length);
     int LoadHive(HKEY root, CRegistryHive& hive);
     void ReportDamage(const std::string& path, const std::vector<SHiveDamage>& damage);
     bool WriteValue(HKEY root, const char* keyPath, const char* name, std::uint32_t type, std::string data);
