@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
 
     SGlobalOptions global;
-    CLI::Option* yes = app.add_flag("--yes", global.bAssumeYes, "Answer every yes/no question with yes (default: no)");
+    CLI::Option* yes =
+        app.add_flag("--yes", global.bAssumeYes, "Answer every yes/no question with yes (default: no)");
     bool assumeNo = false;
     app.add_flag("--no", assumeNo, "Answer every yes/no question with no (the default)")->excludes(yes);
     app.add_flag("-q,--quiet", global.bQuiet, "Print no progress bar");
