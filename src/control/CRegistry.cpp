@@ -254,8 +254,9 @@ int CRegistry::LoadHive(HKEY root, CRegistryHive& hive)
     SHiveStamp stamp;
     bool truncated = false;
     int error = file.Read(hive, stamp, truncated);
-    if (error || (hive.Damage().empty() && !truncated)) {
-        return error;
+    ILogger* logger = m_pApp ? m_pApp->GetLogger() : nullptr;
+    if (error || (hive.Damage().empty() && !truncated) || !logger || !logger->IsLoggingOn()) {
+        return error;  // damage is reported once the run log can take it
     }
     {
         std::lock_guard<std::mutex> guard(m_lock);

@@ -160,6 +160,9 @@ TEST_F(RegistryTest, DamagedHiveIsReadAsFarAsItParsesAndKeptWhenRewritten)
     std::string damaged =
         "REGEDIT4\n" + SECTION + "\"Before\"=\"1\"\n%%% garbage %%%\n\"After\"=dword:00000002\n";
     WriteHive("HKCU.reg", damaged);
+    m_app->GetLogger()->SetLoggingOn(false);
+    EXPECT_EQ(Registry().ReadString("Before"), "1");  // seen while there is no log: reported later
+    m_app->GetLogger()->SetLoggingOn(true);
     int after = 0;
     EXPECT_EQ(Registry().ReadString("Before"), "1");
     EXPECT_EQ(Registry().ReadDword("After", after, 0), 0);
