@@ -25,9 +25,9 @@ int CTextModeFile::GetChar()
     if (!m_pFile || m_bEnded) {
         return EOF;
     }
-    int c = std::getc(m_pFile);
+    int c = getc_unlocked(m_pFile);
     if (c == '\r') {
-        int next = std::getc(m_pFile);
+        int next = getc_unlocked(m_pFile);
         if (next == '\n') {
             return '\n';
         }

@@ -4,7 +4,7 @@
 #include <string>
 
 // A file read the way a Windows text-mode stream reads it: CR LF comes out as one line feed, a lone CR
-// stays, and the byte 0x1A ends the file.
+// stays, and the byte 0x1A ends the file. One thread reads one file, so characters are read without locking.
 class CTextModeFile {
 public:
     CTextModeFile() = default;
