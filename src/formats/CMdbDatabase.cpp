@@ -4,9 +4,10 @@
 #include "formats/TextConversion.h"
 
 // glib must come first: mdbtools.h uses its types without including it.
-#include <fcntl.h>
 #include <glib.h>
 #include <mdbtools.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
