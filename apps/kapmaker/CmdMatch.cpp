@@ -1,16 +1,15 @@
 #include "CTerminalProgress.h"
 #include "Command.h"
 
-#include "control/CImportSettings.h"
-#include "control/CRegistry.h"
-#include "control/IEXEApp.h"
 #include "exhibits/CExhibitList.h"
-#include "exhibits/CExhibitMatcher.h"
 #include "exhibits/ExhibitText.h"
 #include "formats/CImporterTextReader.h"
 #include "formats/TextConversion.h"
 #include "importer/CImporter.h"
+#include "workspace/CHeadlessApp.h"
+#include "workspace/CHeadlessWorkspace.h"
 #include "workspace/ExhibitArguments.h"
+#include "workspace/WorkspaceReport.h"
 
 #include <array>
 #include <cstdio>
@@ -20,20 +19,6 @@
 using exhibit_text::FixedText;
 
 namespace {
-
-constexpr int kTypePtf = 0;
-constexpr int kTypeVerbatixXml = 3;
-constexpr int kTypeKeepsBlankLines = 5;
-constexpr int kTypePtx = 13;
-constexpr int kTypePtxExecutable = 14;
-constexpr int kImportCancelled = 38;
-constexpr int kMaxLineLength = 130;
-
-ILogger* RunLog()
-{
-    IEXEApp* app = GetExeApp();
-    return app ? app->GetLogger() : nullptr;
-}
 
 // Windows-1252 text as UTF-8 for the terminal and for JSON.
 std::string Cp1252ToUtf8(const std::string& text)
@@ -86,77 +71,6 @@ std::string JsonString(const std::string& cp1252)
     return json + "\"";
 }
 
-// The import as the workspace configures it from the stored options, and the blank-line mode it then
-// reads the transcript with.
-class CStoredOptionsImport {
-public:
-    explicit CStoredOptionsImport(CImporter& importer) : m_importer(importer) {}
-
-    // False with the reason when the transcript cannot be imported.
-    bool Run(const std::string& path, bool showProgress, std::string& error)
-    {
-        m_importer.ResetOptions();
-        CRegistry registry(GetExeApp(), HKEY_CURRENT_USER, "Software\\Verbatix\\ActiveKAPMaker\\Settings");
-        int codePage = 0;
-        if (registry.ReadDword("CodePage", codePage, 0) == 0 && codePage != 0) {
-            m_importer.SetCodePage(codePage);
-        }
-        int type = m_importer.AssessType(path.c_str());
-        if (type == kTypePtx || type == kTypePtxExecutable) {
-            error = "You cannot import transcripts that are in RealLegal's E-Transcript format.";
-            return false;
-        }
-        CImportSettings settings;
-        if (type != kTypePtf && type != kTypeVerbatixXml) {
-            settings.Load(registry);
-            settings.ApplyTo(m_importer);
-        }
-        m_iMode = settings.bStripBlankLines ? 1 : 0;
-        m_importer.SetMaxLineLength(kMaxLineLength);
-
-        int result = Import(path, showProgress);
-        if (result == kImportCancelled) {
-            error = "Transcript import cancelled";
-            return false;
-        }
-        if (result != 0) {
-            error = std::string("Failed to import transcript: ") + m_importer.GetErrorText();
-            return false;
-        }
-        ChooseModeByType();
-        return true;
-    }
-
-    int BlankLineMode() const { return m_iMode; }
-
-private:
-    int Import(const std::string& path, bool showProgress)
-    {
-        CTerminalProgress progress(showProgress);
-        CTerminalProgress::InstallInterruptCancel();
-        int result = m_importer.Import(path.c_str(), "", "", "", nullptr, &progress);
-        CTerminalProgress::RestoreInterrupt();
-        progress.Finish();
-        return result;
-    }
-
-    void ChooseModeByType()
-    {
-        int type = m_importer.AssessType(nullptr);
-        if (type == kTypePtf || type == kTypeKeepsBlankLines) {
-            m_iMode = 0;
-        } else if (type == kTypeVerbatixXml) {
-            m_iMode = m_importer.GetShowBlankLines();
-        }
-        if (m_iMode < 0) {
-            m_iMode = 1;
-        }
-    }
-
-    CImporter& m_importer;
-    int m_iMode = 0;
-};
-
 std::vector<std::string> ReadLineTexts(ITranscriptReader& reader, int mode)
 {
     std::vector<std::string> lines;
@@ -185,8 +99,7 @@ public:
                 std::printf("  also named: %s\n", Cp1252ToUtf8(JoinAlternates(names)).c_str());
             }
             for (const CExhibitHit& hit : exhibit.GetHits()) {
-                std::printf("  %s:%s  %s\n", Cp1252ToUtf8(FixedText(hit.pageName)).c_str(),
-                            Cp1252ToUtf8(FixedText(hit.lineName)).c_str(),
+                std::printf("  %s  %s\n", Cp1252ToUtf8(HitLocation(hit)).c_str(),
                             Cp1252ToUtf8(LineText(hit)).c_str());
             }
             total += exhibit.GetHitCount();
@@ -269,50 +182,51 @@ public:
         sub.add_option(
             "--exhibit", m_exhibitArguments,
             "An exhibit file and its names: PATH[=PRIMARY[|ALTERNATE...]] (default primary name: the "
-            "file name without folder and extension); repeat for more exhibits. With --yes a file "
-            "given twice takes the second set of names as alternate names");
+            "file name without folder and extension); repeat for more exhibits");
         sub.add_flag("--json", m_bJson, "Print the exhibits and their hits as JSON");
     }
 
     int Run(const SGlobalOptions& global) override
     {
+        std::vector<SExhibitArgument> arguments;
         std::string error;
-        CExhibitList list(RunLog());
-        if (!AddExhibits(list, global.bAssumeYes, error)) {
-            std::fprintf(stderr, "kapmaker match: %s\n", error.c_str());
-            return 1;
+        if (!ParseArguments(arguments, error)) {
+            return Fail(error);
         }
         std::string problem = ReadableFileProblem(m_szTranscript);
         if (!problem.empty()) {
-            std::fprintf(stderr, "kapmaker match: cannot read '%s': %s\n", m_szTranscript.c_str(),
-                         problem.c_str());
+            return Fail("cannot read '" + m_szTranscript + "': " + problem);
+        }
+        CHeadlessApp app(global.bAssumeYes, false);
+        CTerminalProgress progress(!global.bQuiet);
+        CHeadlessWorkspace workspace(&app, &progress);
+        CTerminalProgress::InstallInterruptCancel();
+        bool imported = workspace.ImportTranscript(m_szTranscript);
+        CTerminalProgress::RestoreInterrupt();
+        progress.Finish();
+        if (!imported) {
             return 1;
         }
-        CImporter importer;
-        CStoredOptionsImport import(importer);
-        if (!import.Run(m_szTranscript, !global.bQuiet, error)) {
-            std::fprintf(stderr, "kapmaker match: %s\n", error.c_str());
-            return 1;
+        std::vector<std::string> notices;
+        bool added = workspace.AddExhibits(arguments, notices, error);
+        for (const std::string& notice : notices) {
+            std::fprintf(stderr, "kapmaker match: %s\n", notice.c_str());
         }
-        CImporterTextReader reader(&importer, RunLog());
-        CExhibitMatcher matcher(RunLog());
-        if (!matcher.LoadTranscriptText(reader, import.BlankLineMode())) {
-            std::fprintf(stderr, "kapmaker match: the transcript text of '%s' is too large to search\n",
-                         m_szTranscript.c_str());
-            return 1;
+        if (!added) {
+            return Fail(error);
         }
-        matcher.MatchExhibits(list);
-        std::vector<std::string> lines = ReadLineTexts(reader, import.BlankLineMode());
-        CMatchReport report(list, lines);
+        workspace.MatchExhibits();
+        CImporterTextReader reader(workspace.Importer(), app.GetLogger());
+        std::vector<std::string> lines = ReadLineTexts(reader, workspace.GetBlankLineMode());
+        CMatchReport report(workspace.Exhibits(), lines);
         m_bJson ? report.PrintJson() : report.PrintText();
         return 0;
     }
 
 private:
     // The names on the command line are UTF-8; the transcript and the exhibit records hold Windows-1252.
-    bool AddExhibits(CExhibitList& list, bool mergeRepeatedFiles, std::string& error) const
+    bool ParseArguments(std::vector<SExhibitArgument>& arguments, std::string& error) const
     {
-        std::vector<SExhibitArgument> arguments;
         for (const std::string& text : m_exhibitArguments) {
             SExhibitArgument argument;
             if (!ParseExhibitArgument(text, argument, error)) {
@@ -323,12 +237,13 @@ private:
             }
             arguments.push_back(argument);
         }
-        std::vector<std::string> notices;
-        bool added = AddExhibitArguments(list, arguments, mergeRepeatedFiles, notices, error);
-        for (const std::string& notice : notices) {
-            std::fprintf(stderr, "kapmaker match: %s\n", notice.c_str());
-        }
-        return added;
+        return true;
+    }
+
+    int Fail(const std::string& reason) const
+    {
+        std::fprintf(stderr, "kapmaker match: %s\n", reason.c_str());
+        return 2;
     }
 
     std::string m_szTranscript;

@@ -46,6 +46,8 @@ public:
     CExhibitList& Exhibits() { return *m_pExhibits; }
     const std::string& GetTranscriptPath() const { return m_szTranscriptPath; }
     const std::string& GetVideoPath() const { return m_szVideoPath; }
+    // The blank-line mode the transcript is read with, so that line ordinals agree with the hits.
+    int GetBlankLineMode() const { return m_iBlankLineMode < 0 ? 1 : m_iBlankLineMode; }
 
 private:
     bool ConfigureImport(CImporter& importer, const std::string& path);
