@@ -143,7 +143,9 @@ TEST_F(SanctionReaderTest, DatabasesThatCannotBeReadFailWithCode46)
 TEST(SanctionDate, ReadsThreeNumbersInTheShortDateOrder)
 {
     CImportLog log;
+    const char* previous = std::setlocale(LC_TIME, "en_GB.UTF-8");  // a day-first locale, where there is one
     SDateOrder monthDayYear = ShortDateOrder(log);
+    std::setlocale(LC_TIME, previous ? "C" : nullptr);
     EXPECT_EQ(monthDayYear.iMonth, 0);
     EXPECT_EQ(monthDayYear.iDay, 1);
     EXPECT_EQ(monthDayYear.iYear, 2);

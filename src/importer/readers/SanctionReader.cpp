@@ -9,6 +9,8 @@
 #include "importer/readers/CImportLogBridge.h"
 #include "importer/readers/Readers.h"
 
+#include <locale.h>
+#include <time.h>
 #include <algorithm>
 #include <climits>
 #include <ctime>
@@ -247,8 +249,15 @@ SDateOrder ShortDateOrder(CImportLog& log)
     reference.tm_year = 99;
     reference.tm_mon = 0;
     reference.tm_mday = 2;
+    // The runtime's default ("C") locale, whatever locale the program has switched to since: the dates in
+    // these databases do not follow the user's settings.
     char text[64] = {};
-    if (std::strftime(text, sizeof text, "%x", &reference) <= kShortestDate) {
+    locale_t defaultLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    std::size_t length = defaultLocale ? strftime_l(text, sizeof text, "%x", &reference, defaultLocale) : 0;
+    if (defaultLocale) {
+        freelocale(defaultLocale);
+    }
+    if (length <= kShortestDate) {
         log.Paragraph("strftime failed to format the current date for us");
         return SDateOrder{};
     }
