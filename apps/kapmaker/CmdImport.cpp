@@ -148,7 +148,7 @@ private:
             std::fprintf(stderr, "kapmaker import: the transcript has no videos; no video sync file written\n");
             return true;
         }
-        if (!CDotVid().WriteFromImporter(m_options.szVidPath, importer)) {
+        if (!CDotVid(nullptr).WriteFromImporter(m_options.szVidPath, importer)) {
             std::fprintf(stderr, "kapmaker import: cannot write the video sync file '%s'\n",
                          m_options.szVidPath.c_str());
             return false;

@@ -1,6 +1,5 @@
 #include "formats/CDotVid.h"
 
-#include "control/IEXEApp.h"
 #include "control/ILogger.h"
 #include "formats/CImporterTextReader.h"
 #include "transcript/CVideoCollection.h"
@@ -13,12 +12,6 @@
 #include <new>
 
 namespace {
-
-ILogger* ApplicationLogger()
-{
-    IEXEApp* app = GetExeApp();
-    return app != nullptr ? app->GetLogger() : nullptr;
-}
 
 std::int32_t Clamp32(long long value)
 {
@@ -67,8 +60,6 @@ std::vector<std::int32_t> VideoTimeCodes(const std::vector<SLineStat>& lines, in
     }
     return codes;
 }
-
-CDotVid::CDotVid() : CDotVid(ApplicationLogger()) {}
 
 CDotVid::CDotVid(ILogger* logger) : m_pLogger(logger) {}
 

@@ -21,8 +21,7 @@ public:
     static constexpr std::size_t kLabelField = 80;
     static constexpr std::size_t kPathField = 200;
 
-    CDotVid();  // logs through the application's logger, if any
-    explicit CDotVid(ILogger* logger);
+    explicit CDotVid(ILogger* logger);  // may be null: nothing is logged
     virtual ~CDotVid() = default;
 
     // True when the file was written completely. No file is made when there is no video; a file whose

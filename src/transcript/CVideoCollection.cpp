@@ -1,21 +1,8 @@
 #include "transcript/CVideoCollection.h"
 
-#include "control/IEXEApp.h"
 #include "control/ILogger.h"
 
 #include <cstdarg>
-
-namespace {
-
-ILogger* ApplicationLogger()
-{
-    IEXEApp* app = GetExeApp();
-    return app != nullptr ? app->GetLogger() : nullptr;
-}
-
-}  // namespace
-
-CVideoCollection::CVideoCollection() : CVideoCollection(ApplicationLogger()) {}
 
 CVideoCollection::CVideoCollection(ILogger* logger) : m_pLogger(logger) {}
 

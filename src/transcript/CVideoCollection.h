@@ -12,8 +12,7 @@ class ILogger;
 // The video files of a transcript, kept by full path and in a list ordered by start time.
 class CVideoCollection {
 public:
-    CVideoCollection();  // logs through the application's logger, if any
-    explicit CVideoCollection(ILogger* logger);
+    explicit CVideoCollection(ILogger* logger);  // may be null: nothing is logged
     virtual ~CVideoCollection() = default;
     CVideoCollection(const CVideoCollection&) = delete;
     CVideoCollection& operator=(const CVideoCollection&) = delete;
