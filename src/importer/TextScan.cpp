@@ -76,3 +76,14 @@ int ScanInts(std::string_view text, std::string_view format, int* values, int co
     }
     return read;
 }
+
+std::string_view TrimWhiteSpace(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}

@@ -8,3 +8,6 @@
 // match exactly. Values are held to the range of int. Returns how many values were read before the first
 // mismatch; values not reached are left as they were.
 int ScanInts(std::string_view text, std::string_view format, int* values, int count);
+
+// The text without the white space (as isspace sees it) at both ends.
+std::string_view TrimWhiteSpace(std::string_view text);

@@ -1,6 +1,7 @@
 #include "formats/CPtf.h"
 
 #include "formats/FakeTranscriptImporter.h"
+#include "importer/CrLfLines.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,6 @@ std::string ReadAll(std::FILE* file)
     std::string bytes;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
         bytes += static_cast<char>(c);
-    }
-    return bytes;
-}
-
-std::string CrLf(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line + "\r\n";
     }
     return bytes;
 }

@@ -1,12 +1,8 @@
 #include "importer/readers/CPtfReader.h"
 
+#include "ReaderFixture.h"
 #include "importer/CException.h"
-#include "importer/CImportLog.h"
-#include "importer/CTranscriptDom.h"
-#include "importer/CXercesSession.h"
-#include "importer/DomNames.h"
-#include "importer/SImportState.h"
-#include "support/TestSupport.h"
+#include "importer/CrLfLines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +14,6 @@ using namespace xercesc;
 
 namespace {
 
-std::string CrLf(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line + "\r\n";
-    }
-    return bytes;
-}
-
 const std::string kHead = CrLf({"begin=Head", "type=ptf", "version=1.4", "end=Head"});
 const std::string kCaseInfo = CrLf({"begin=CaseInfo", "path=C:\\Cases", "name=Roe", "end=CaseInfo"});
 const std::string kInfo = CrLf({"begin=TranscriptInfo", "pagenames=7,8,", "linenames=1,2,3", "firstpage=7",
@@ -36,16 +23,9 @@ const std::string kIssues = CrLf({"begin=ActiveIssues", "end=ActiveIssues", "beg
 const std::string kAnnotations = CrLf({"begin=Annotations", "end=Annotations"});
 const std::string kText = CrLf({"begin=Text", "0=one", "1=two", "fmt=pb", "2=three", "end=Text"});
 
-// A skeleton DOM and the PTF reader over it, with the import log kept in a file.
-class PtfReaderTest : public ::testing::Test {
+// The PTF reader over the skeleton DOM of ReaderFixture.
+class PtfReaderTest : public ReaderFixture {
 protected:
-    PtfReaderTest()
-    {
-        m_dom.NewDocument();
-        m_dom.BuildSkeleton(0);
-        m_log.Open(m_dir / "log.html");
-    }
-
     int Read(const std::string& bytes)
     {
         kaptest::WriteFile(m_dir / "in.ptf", bytes);
@@ -53,15 +33,9 @@ protected:
         return CPtfReader(m_dom, m_state, m_log).Read(m_dom.Speech());
     }
 
-    std::string Log()
-    {
-        m_log.Close();
-        return kaptest::ReadFile(m_dir / "log.html");
-    }
-
     // The Speech element's children: "L<number>:<text>" for a line ("L-" without a Number), "P<number>" for a
     // page break.
-    std::vector<std::string> Body()
+    std::vector<std::string> NumberedBody()
     {
         std::vector<std::string> items;
         for (DOMElement* e = m_dom.Speech()->getFirstElementChild(); e; e = e->getNextElementSibling()) {
@@ -72,14 +46,6 @@ protected:
         }
         return items;
     }
-
-    std::string Attribute(DOMElement* element, const XMLCh* name) { return m_dom.GetAttribute(element, name); }
-
-    CXercesSession m_xerces;
-    kaptest::TempDir m_dir;
-    CImportLog m_log;
-    CTranscriptDom m_dom{m_log};
-    SImportState m_state;
 };
 
 TEST_F(PtfReaderTest, EverySectionFailsWithItsCodeAndText)
@@ -260,7 +226,7 @@ TEST_F(PtfReaderTest, TextSectionMakesLinesAndPageBreaks)
         std::string file = kHead + kCaseInfo + "begin=TranscriptInfo\r\n" + c.info + "end=TranscriptInfo\r\n" +
                            kIssues + kAnnotations + CrLf(text);
         ASSERT_EQ(Read(file), 0) << c.name;
-        EXPECT_EQ(Body(), c.body) << c.name;
+        EXPECT_EQ(NumberedBody(), c.body) << c.name;
         EXPECT_EQ(m_state.options.iFirstPageNumber, c.firstPage) << c.name;
         auto pageBreaks = std::count_if(c.body.begin() + 1, c.body.end(),
                                         [](const std::string& item) { return item[0] == 'P'; });
@@ -284,7 +250,7 @@ TEST_F(PtfReaderTest, MacFilesEndLinesAtCarriageReturns)
     mac.insert(mac.find("0=one") + 5, "\nfeed");
     m_state.iEolConvention = EOL_MAC;
     ASSERT_EQ(Read(mac), 0);
-    EXPECT_EQ(Body(), (std::vector<std::string>{"P-", "L1:one\nfeed", "L2:two", "P7", "L3:three", "P8"}));
+    EXPECT_EQ(NumberedBody(), (std::vector<std::string>{"P-", "L1:one\nfeed", "L2:two", "P7", "L3:three", "P8"}));
 }
 
 TEST_F(PtfReaderTest, LinesUpToAMegabyteAreRead)

@@ -2,6 +2,7 @@
 
 #include "importer/CException.h"
 #include "importer/CImporter.h"
+#include "importer/CrLfLines.h"
 #include "ReaderFixture.h"
 
 #include <filesystem>
@@ -11,15 +12,6 @@
 using namespace xercesc;
 
 namespace {
-
-std::string CrLf(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line + "\r\n";
-    }
-    return bytes;
-}
 
 // A TRN export as the other product writes it: bare ampersands, mismatched tags, a form feed in the text.
 const std::string kExport = CrLf({

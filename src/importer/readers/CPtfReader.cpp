@@ -7,6 +7,8 @@
 #include "importer/SImportState.h"
 #include "importer/TextScan.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <new>
@@ -22,20 +24,7 @@ bool IsBlank(char c)
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // The leading integer of a text, as atoi reads it (0 when there is none).
@@ -319,7 +308,7 @@ void CPtfReader::TranscriptInfoKey()
             m_dom.SetAttribute(shortcuts.pRoot, Date, date);
         }
     } else if (EqualsNoCase(key, "name")) {
-        m_dom.SetAttribute(shortcuts.pRoot, Name, TrimBlanks(m_szValue));
+        m_dom.SetAttribute(shortcuts.pRoot, Name, TrimWhiteSpace(m_szValue));
     } else if (EqualsNoCase(key, "guid")) {
         m_dom.SetAttribute(shortcuts.pInformation, GUID, m_szValue);
     } else if (EqualsNoCase(key, "fp")) {

@@ -11,7 +11,6 @@
 #include "importer/readers/CTrnRepair.h"
 #include "importer/readers/CXmlSourceReader.h"
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -24,19 +23,6 @@ struct DocumentReleaser {
     void operator()(DOMDocument* document) const { document->release(); }
 };
 using DocumentPtr = std::unique_ptr<DOMDocument, DocumentReleaser>;
-
-std::string Trimmed(const std::string& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) {
-        ++first;
-    }
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
@@ -125,7 +111,7 @@ void CTrnReader::CopyInformation(const DOMElement* trn)
         std::u16string_view which(name);
         bool nameless = m_dom.GetAttribute(root, DOMNAME::Name).empty();
         if (which == u"Transcript_Name" || (which == u"Transcript_Description" && nameless)) {
-            m_dom.SetAttribute(root, DOMNAME::Name, Trimmed(text));
+            m_dom.SetAttribute(root, DOMNAME::Name, TrimWhiteSpace(text));
         }
     }
 }

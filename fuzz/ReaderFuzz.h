@@ -1,0 +1,51 @@
+#pragma once
+
+// What the fuzz targets of the importer's file readers share: the bytes go into a file of the target's
+// own, and the reader runs over that file on a fresh skeleton DOM.
+#include "importer/CException.h"
+#include "importer/CImportLog.h"
+#include "importer/CTranscriptDom.h"
+#include "importer/CXercesSession.h"
+#include "importer/SImportState.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+inline std::string FuzzFilePath(const char* name)
+{
+    std::string pattern = std::string("/tmp/") + name + ".XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) {
+        close(fd);
+    }
+    return pattern;
+}
+
+// TReader is constructed from (dom, state, log) and has int Read(DOMElement* speech).
+template <class TReader>
+void FuzzReader(const std::string& path, const std::uint8_t* data, std::size_t size, int eolConvention)
+{
+    static CXercesSession xerces;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return;
+    }
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    CImportLog log;
+    CTranscriptDom dom(log);
+    dom.NewDocument();
+    dom.BuildSkeleton(0);
+    SImportState state;
+    state.szInputPath = path;
+    state.iEolConvention = eolConvention;
+    try {
+        TReader(dom, state, log).Read(dom.Speech());
+    } catch (const IMPORTER::CException&) {
+        // the importer's own ways to abandon a file (line limit, notes out of order): expected outcomes
+    }
+}
