@@ -174,7 +174,7 @@ void WriteDomFile(CTranscriptDom& dom, const std::string& path, const std::strin
         throw IMPORTER::CException(23, "%s", Narrow(error.getMessage()).c_str());
     }
     target.Write("\n");
-    if (std::ferror(file.get())) {
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
         throw IMPORTER::CException(23, "Failed writing the DOM file '%s'", path.c_str());
     }
 }
@@ -194,5 +194,5 @@ bool WriteBodyTextFile(CTranscriptDom& dom, const std::string& path)
         text += "\r\n";
         std::fwrite(text.data(), 1, text.size(), file.get());
     }
-    return !std::ferror(file.get());
+    return std::fflush(file.get()) == 0 && !std::ferror(file.get());
 }
