@@ -21,6 +21,19 @@ int AsInt(std::size_t value)
     return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
 }
 
+// Fills the vector with n empty elements; false, leaving it empty, when there is no memory for them.
+template <class T>
+bool TryAssign(std::vector<T>& elements, std::size_t n)
+{
+    try {
+        elements.assign(n, T{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::vector<T>().swap(elements);
+        return false;
+    }
+}
+
 }  // namespace
 
 CExhibitMatcher::CExhibitMatcher(ILogger* logger, std::size_t maxBufferBytes)
@@ -94,15 +107,7 @@ bool CExhibitMatcher::Allocate(std::size_t bufferSize, std::size_t lineCount)
         Log("Releasing the buffer space we have been holding");
         std::vector<char>().swap(m_buffer);
     }
-    bool bufferHeld = false;
-    try {
-        if (bufferSize <= m_iMaxBufferBytes) {
-            m_buffer.assign(bufferSize, '\0');
-            bufferHeld = true;
-        }
-    } catch (const std::bad_alloc&) {
-        std::vector<char>().swap(m_buffer);
-    }
+    bool bufferHeld = bufferSize <= m_iMaxBufferBytes && TryAssign(m_buffer, bufferSize);
     Log(bufferHeld ? "Allocated a new buffer of %d bytes" : "Failed to allocate a new buffer of %d bytes",
         AsInt(bufferSize));
 
@@ -110,13 +115,7 @@ bool CExhibitMatcher::Allocate(std::size_t bufferSize, std::size_t lineCount)
         Log("Releasing array of SLineInfo elements that we have been holding");
         std::vector<SLineInfo>().swap(m_lines);
     }
-    bool linesHeld = false;
-    try {
-        m_lines.assign(lineCount, SLineInfo{});
-        linesHeld = true;
-    } catch (const std::bad_alloc&) {
-        std::vector<SLineInfo>().swap(m_lines);
-    }
+    bool linesHeld = TryAssign(m_lines, lineCount);
     Log(linesHeld ? "Allocated a new array of %d SLineInfo elements"
                   : "Failed to allocate a new array of %d SLineInfo elements",
         AsInt(lineCount));
