@@ -30,6 +30,32 @@ std::string ToNarrowByValue(std::u16string_view wide)
     return narrow;
 }
 
+// Windows-1252 agrees with Latin-1 outside 0x80..0x9F, so text without those codes needs no table.
+bool SameAsLatin1(unsigned value)
+{
+    return value < 0x80 || (value >= 0xA0 && value <= 0xFF);
+}
+
+bool AllSameAsLatin1(std::string_view narrow)
+{
+    for (char c : narrow) {
+        if (!SameAsLatin1(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AllSameAsLatin1(std::u16string_view wide)
+{
+    for (char16_t c : wide) {
+        if (!SameAsLatin1(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CTextTranscoder::CTextTranscoder()
@@ -50,7 +76,7 @@ CTextTranscoder::~CTextTranscoder() = default;
 
 std::u16string CTextTranscoder::ToWide(std::string_view narrow) const
 {
-    if (!m_pTranscoder || narrow.empty()) {
+    if (!m_pTranscoder || AllSameAsLatin1(narrow)) {
         return ToWideByValue(narrow);
     }
     std::u16string wide(narrow.size(), u'\0');
@@ -76,7 +102,7 @@ std::u16string CTextTranscoder::ToWide(std::string_view narrow) const
 
 std::string CTextTranscoder::ToNarrow(std::u16string_view wide) const
 {
-    if (!m_pTranscoder || wide.empty()) {
+    if (!m_pTranscoder || AllSameAsLatin1(wide)) {
         return ToNarrowByValue(wide);
     }
     std::string narrow(wide.size(), '\0');
