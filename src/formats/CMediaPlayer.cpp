@@ -66,7 +66,7 @@ void CMediaPlayer::Log(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    m_pLog->Paragraph("CMediaPlayer: " + IImportLog::FormatV(format, args));
+    m_pLog->PrefixedParagraphV("CMediaPlayer: ", format, args);
     va_end(args);
 }
 

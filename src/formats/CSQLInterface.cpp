@@ -165,7 +165,7 @@ void CSQLInterface::Log(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    m_pLog->Paragraph("CSQLInterface: " + IImportLog::FormatV(format, args));
+    m_pLog->PrefixedParagraphV("CSQLInterface: ", format, args);
     va_end(args);
 }
 
@@ -365,13 +365,21 @@ bool CSQLInterface::OpenVideoQuery()
     return m_bVideoQueryOpen;
 }
 
-bool CSQLInterface::GetNextVideoRow(SVideoRow& row)
+bool CSQLInterface::HasRow(bool queryOpen)
 {
-    if (!m_bVideoQueryOpen) {
+    if (!queryOpen) {
         return false;
     }
     if (IsAtEnd()) {
         CloseQuery();
+        return false;
+    }
+    return true;
+}
+
+bool CSQLInterface::GetNextVideoRow(SVideoRow& row)
+{
+    if (!HasRow(m_bVideoQueryOpen)) {
         return false;
     }
     row.szPath.clear();
@@ -393,11 +401,7 @@ bool CSQLInterface::OpenTextQuery()
 
 bool CSQLInterface::GetNextTextRow(STextRow& row)
 {
-    if (!m_bTextQueryOpen) {
-        return false;
-    }
-    if (IsAtEnd()) {
-        CloseQuery();
+    if (!HasRow(m_bTextQueryOpen)) {
         return false;
     }
     row.iPageNum = getInt(1);

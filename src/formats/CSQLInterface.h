@@ -75,6 +75,7 @@ private:
     bool adoConnect(const std::string& databasePath);
     void adoDisconnect();
     const MdbValue* Field(const char* operation, int column);
+    bool HasRow(bool queryOpen);  // false (closing the query at its end) when there is no row to read
     void LogError(const char* operation, const std::string& description);
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -21,6 +21,12 @@ public:
         va_end(args);
     }
 
+    // One paragraph: the prefix, then the formatted text.
+    void PrefixedParagraphV(const char* prefix, const char* format, va_list args)
+    {
+        Paragraph(prefix + FormatV(format, args));
+    }
+
     static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)))
     {
         va_list args;

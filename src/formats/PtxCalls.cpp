@@ -107,32 +107,35 @@ bool CPtxDispatch::Invoke(const char* name, EPtxInvoke kind, const std::vector<P
     return true;
 }
 
-bool CPtxDispatch::GetInt(const char* name, int& value, std::string& error) const
+template <typename T>
+const T* CPtxDispatch::GetProperty(const char* name, PtxValue& result, std::string& error) const
 {
     error.clear();
-    PtxValue result;
     if (!Invoke(name, EPtxInvoke::PropertyGet, {}, result, error)) {
-        return false;
+        return nullptr;
     }
-    const auto* number = std::get_if<std::int32_t>(&result);
-    if (!number) {
+    const T* value = std::get_if<T>(&result);
+    if (!value) {
         error = PtxInvokeFailureText(EPtxStatus::BadVarType);
-        return false;
     }
-    value = *number;
-    return true;
+    return value;
+}
+
+bool CPtxDispatch::GetInt(const char* name, int& value, std::string& error) const
+{
+    PtxValue result;
+    const auto* number = GetProperty<std::int32_t>(name, result, error);
+    if (number) {
+        value = *number;
+    }
+    return number != nullptr;
 }
 
 bool CPtxDispatch::GetString(const char* name, std::string& value, std::string& error) const
 {
-    error.clear();
     PtxValue result;
-    if (!Invoke(name, EPtxInvoke::PropertyGet, {}, result, error)) {
-        return false;
-    }
-    const auto* wide = std::get_if<std::u16string>(&result);
+    const auto* wide = GetProperty<std::u16string>(name, result, error);
     if (!wide) {
-        error = PtxInvokeFailureText(EPtxStatus::BadVarType);
         return false;
     }
     if (!Utf16ToCp1252(*wide, value)) {

@@ -35,6 +35,9 @@ public:
     bool CallForObject(const char* name, int argument, PtxValue& result, std::string& error) const;
 
 private:
+    // The property's value when it is of type T; otherwise null and an "Invoke failed: ..." text.
+    template <typename T>
+    const T* GetProperty(const char* name, PtxValue& result, std::string& error) const;
     bool Invoke(const char* name, EPtxInvoke kind, const std::vector<PtxValue>& arguments, PtxValue& result,
                 std::string& error) const;
 
