@@ -52,7 +52,8 @@ TEST_F(WordReaderTest, ImportsLikeTheTextTheConverterWrites)
     ASSERT_EQ(Read(document), 0);
     EXPECT_EQ(Body(), PlainTextBody(kaptest::DataPath("formats/word/deposition-text.txt")));
     std::vector<std::string> body = Body();
-    EXPECT_NE(std::find(body.begin(), body.end(), " 4    A.  At the Caf\xe9 Central \x97 I manage it."), body.end());
+    EXPECT_NE(std::find(body.begin(), body.end(), " 4    A.  At the Caf\xe9 Central \x97 I manage it."),
+              body.end());
     EXPECT_EQ(m_state.szInputPath, document + "-tmp.txt");
     EXPECT_FALSE(std::filesystem::exists(document + "-tmp.txt"));
     std::string log = Log();
