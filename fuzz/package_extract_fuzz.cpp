@@ -2,7 +2,7 @@
 // every entry, which must land inside the target folder or be refused.
 #include "package/CCommentsFile.h"
 #include "package/CKapArchive.h"
-#include "package/CKapFile.h"
+#include "package/KapSplit.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path target = work / "out";
     {
         std::FILE* file = std::fopen(package.c_str(), "wb");
-        if (file == nullptr) return 0;
+        if (file == nullptr)
+            return 0;
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         archive.SetMaxTotalBytes(std::uint64_t(1) << 24);
         archive.Extract(package, split.iArchiveOffset, target);
         for (const auto& entry : fs::recursive_directory_iterator(work))
-            if (entry.path().parent_path() != target && entry.path() != package && entry.path() != target) std::abort();
+            if (entry.path().parent_path() != target && entry.path() != package && entry.path() != target)
+                std::abort();
         fs::remove_all(target);
     }
     return 0;

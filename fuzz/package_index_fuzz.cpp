@@ -1,8 +1,8 @@
 // The exhibit index readers over arbitrary bytes: the plain EXH scanner, the EEX path (Base64, the
 // cipher, the scanner) and the comments scanner.
 #include "package/CCommentsFile.h"
-#include "package/CExhFile.h"
 #include "package/CUtils.h"
+#include "package/ExhibitIndexText.h"
 #include "package/PackageNames.h"
 
 #include <cstdint>

@@ -7,6 +7,9 @@
 
 // The zip archive inside a package, on libzip: entries stored under bare names, every one encrypted with
 // traditional PKWARE encryption, which Info-ZIP and the desktop program read.
+// The fixed password of every package archive.
+inline constexpr char kKapPassword[] = "tamvoril";
+
 // One entry as the archive declares it.
 struct SKapMember {
     std::string szName;  // as stored

@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "package/CKapArchive.h"
+#include "package/KapSplit.h"
+
 class IEXEApp;
 class ILogger;
 class CFileUtils;
@@ -11,22 +14,6 @@ class CExhibitListIntf;
 class CProgressDlgIntf;
 class CLocateVideoDlgIntf;
 class ITranscriptImporter;
-
-// The fixed password of every package archive.
-inline constexpr char kKapPassword[] = "tamvoril";
-
-// Where the comments part of a package ends: the offset just past its first 0x1A byte.
-struct SKapSplit {
-    bool bFoundEnd = false;  // false: the package is corrupt (no 0x1A)
-    std::uint64_t iArchiveOffset = 0;
-    std::uint64_t iPackageSize = 0;
-    std::string szComments;  // the bytes before the 0x1A (at most 4,095 kept)
-};
-// Reads the package up to its first 0x1A. False when it cannot be opened.
-bool SplitKapFile(const std::string& path, SKapSplit& split);
-
-// The number after the first "<NumberOfFiles>" in the comments text, 0 when absent.
-int FileCountFromComments(const std::string& comments);
 
 // Answer to a file that cannot be deleted while tidying up.
 enum class EDeleteAnswer { Abort, Retry, Ignore };

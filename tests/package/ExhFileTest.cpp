@@ -172,6 +172,7 @@ TEST(ExhIndexScanner, Cases)
         {"folders reduced to the base name",
          "\\{=e\n\\r=A\n\\p=..\\..\\evil\\a.pdf\n\\}=e\n\\{=e\n\\r=B\n\\p=../b.pdf\n\\}=e\n",
          {{"a.pdf", "", {"A"}}, {"b.pdf", "", {"B"}}}},
+        {"a code without = skips the character after it", "\\{=e\n\\r=A\n\\p\\p=a.pdf\n\\}=e\n", {}},
         {"dot-dot alone refused", "\\{=e\n\\r=A\n\\p=..\n\\}=e\n", {}},
         {"closing value must be e", "\\{=e\n\\r=A\n\\p=a.pdf\n\\}=x\n\\r=B\n\\}=e\n", {{"a.pdf", "", {"B"}}}},
     };
