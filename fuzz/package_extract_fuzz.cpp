@@ -12,6 +12,18 @@
 
 namespace fs = std::filesystem;
 
+// libzip 1.7 loses a few hundred bytes when it cannot open a damaged entry for reading: its own leak, not
+// ours. Slow unwinding lets the suppression see the libzip function through the library's missing frame
+// pointers.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:zip_fopen_index_encrypted\n";
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const fs::path work = [] {
