@@ -9,7 +9,10 @@
 // folder and drive); when neither exists there is nobody to ask, so it gives up.
 class CVideoBesideTranscript : public CLocateVideoDlgIntf {
 public:
-    explicit CVideoBesideTranscript(std::string transcriptPath) : m_szTranscriptPath(std::move(transcriptPath)) {}
+    explicit CVideoBesideTranscript(std::string transcriptPath)
+        : m_szTranscriptPath(std::move(transcriptPath))
+    {
+    }
 
     bool LocateVideo(std::string& path) override;
 

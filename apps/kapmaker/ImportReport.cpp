@@ -44,8 +44,9 @@ void PrintPeople(CImporter& importer, std::FILE* out)
     for (int kind; (kind = importer.GetNextPerson(id, sizeof id, name, sizeof name, status, sizeof status)) ==
                        FETCH_WITNESS ||
                    kind == FETCH_EXAMINER;) {
-        people.push_back(std::string("  ") + (kind == FETCH_WITNESS ? "Witness   " : "Examiner  ") + id + "  " +
-                         (name[0] ? name : "(no name)") + (status[0] ? std::string(", ") + status : std::string()));
+        people.push_back(std::string("  ") + (kind == FETCH_WITNESS ? "Witness   " : "Examiner  ") + id +
+                         "  " + (name[0] ? name : "(no name)") +
+                         (status[0] ? std::string(", ") + status : std::string()));
     }
     std::fprintf(out, "Witnesses and examinations: %zu\n", people.size());
     for (const std::string& person : people) {
@@ -80,7 +81,8 @@ std::map<std::string, SMentions> MentionsByExhibit(CImporter& importer)
     std::map<std::string, SMentions> mentions;
     std::map<std::string, std::string> lastPage;
     for (const auto& [exhibit, breaksBefore] : references) {
-        const std::string page = breaksBefore < breakNumbers.size() ? breakNumbers[breaksBefore] : std::string();
+        const std::string page =
+            breaksBefore < breakNumbers.size() ? breakNumbers[breaksBefore] : std::string();
         SMentions& entry = mentions[exhibit];
         ++entry.iCount;
         if (!page.empty() && (entry.iCount == 1 || lastPage[exhibit] != page)) {

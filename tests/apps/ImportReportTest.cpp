@@ -17,8 +17,8 @@ protected:
     int Import(const std::string& transcript)
     {
         std::string command = "cd / && KAPMAKER_REGISTRY_DIR='" + (m_dir / "hives") + "' '" + KAPMAKER_EXE +
-                              "' -q import --no-stored-options '" + transcript + "' >'" + (m_dir / "out.txt") +
-                              "' 2>'" + (m_dir / "err.txt") + "'";
+                              "' -q import --no-stored-options '" + transcript + "' >'" +
+                              (m_dir / "out.txt") + "' 2>'" + (m_dir / "err.txt") + "'";
         int status = std::system(command.c_str());
         out = kaptest::ReadFile(m_dir / "out.txt");
         err = kaptest::ReadFile(m_dir / "err.txt");

@@ -27,9 +27,7 @@ void Score(SColumnProfile& profile, int column, int digit, int separator, int me
 }  // namespace
 
 SColumnProfile::SColumnProfile(int columns)
-    : digit(static_cast<std::size_t>(std::max(columns, 0))),
-      separator(digit.size()),
-      meridian(digit.size())
+    : digit(static_cast<std::size_t>(std::max(columns, 0))), separator(digit.size()), meridian(digit.size())
 {
 }
 

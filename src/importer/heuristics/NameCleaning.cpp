@@ -78,7 +78,8 @@ std::string CleanNswPersonName(std::string_view text)
 int WordCount(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
-    const std::string closed = CloseUpLetterSpacing(first == std::string_view::npos ? "" : text.substr(first));
+    const std::string closed =
+        CloseUpLetterSpacing(first == std::string_view::npos ? "" : text.substr(first));
     int words = 0;
     bool inWord = false;
     for (char c : closed) {

@@ -147,7 +147,8 @@ SHeaderGapEstimate EstimateHeaderGap(const std::vector<std::string>& numbers)
 long long FirstIndexReaching(const std::vector<int>& times, long long from, long long target, long long stop)
 {
     long long i = std::max(from, 0LL);
-    while (i < stop && i < static_cast<long long>(times.size()) && times[static_cast<std::size_t>(i)] < target) {
+    while (i < stop && i < static_cast<long long>(times.size()) &&
+           times[static_cast<std::size_t>(i)] < target) {
         ++i;
     }
     return i;

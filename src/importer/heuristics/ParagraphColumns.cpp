@@ -44,7 +44,8 @@ bool DecideParagraphColumns(SParagraphColumns& columns)
     }
     int best = 1;
     for (int column = 2; column <= SParagraphColumns::kColumns; ++column) {
-        if (columns.histogram[static_cast<std::size_t>(column)] > columns.histogram[static_cast<std::size_t>(best)]) {
+        if (columns.histogram[static_cast<std::size_t>(column)] >
+            columns.histogram[static_cast<std::size_t>(best)]) {
             best = column;
         }
     }

@@ -119,8 +119,9 @@ std::optional<SWitnessMatch> MatchWitness(std::string_view text)
         match.szStatus = "Sworn";
         match.szName = Before(text, "SWORN");
     } else {
-        const auto* rule = std::find_if(kRules.begin(), kRules.end(),
-                                        [&](const SRule& candidate) { return Has(text, candidate.szTrigger); });
+        const auto* rule = std::find_if(kRules.begin(), kRules.end(), [&](const SRule& candidate) {
+            return Has(text, candidate.szTrigger);
+        });
         if (rule == kRules.end()) {
             return std::nullopt;
         }
@@ -234,7 +235,8 @@ std::optional<SNswExhibitToken> FindNswExhibitToken(std::string_view text)
     }
     const std::size_t hash = text.find('#', at);
     std::size_t end = hash + 1;
-    while (end < text.size() && text[end] != ' ' && text[end] != '.' && text[end] != ',' && text[end] != ')') {
+    while (end < text.size() && text[end] != ' ' && text[end] != '.' && text[end] != ',' &&
+           text[end] != ')') {
         ++end;
     }
     SNswExhibitToken token;

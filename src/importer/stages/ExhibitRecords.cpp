@@ -54,7 +54,8 @@ void AppendExhibitRef(CTranscriptDom& dom, DOMElement* line, const SImportExhibi
 DOMElement* AppendPerson(CTranscriptDom& dom, SImportState& state, DOMElement* line, bool witness)
 {
     DOMElement* person = dom.CreateElement(witness ? DOMNAME::Witness : DOMNAME::Examiner);
-    dom.SetAttribute(person, DOMNAME::ID, (witness ? "Wit" : "Exa") + std::to_string(state.iNextPersonNumber++));
+    dom.SetAttribute(person, DOMNAME::ID,
+                     (witness ? "Wit" : "Exa") + std::to_string(state.iNextPersonNumber++));
     dom.Append(line, person);
     return person;
 }

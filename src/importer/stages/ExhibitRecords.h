@@ -15,7 +15,8 @@ class CExhibitRecords {
 public:
     explicit CExhibitRecords(SImportState& state);
 
-    // The record whose first name is name, created when there is none; the line becomes one of its references.
+    // The record whose first name is name, created when there is none; the line becomes one of its
+    // references.
     SImportExhibit& Mention(const std::string& name, xercesc::DOMElement* line);
 
     // A new record for name, whatever records exist already.

@@ -22,13 +22,13 @@ struct SFurnitureWords {
     const char* szMany;
 };
 
-const SFurnitureWords kFooterWords{"Here are the footers (working backwards up the page)",
-                                   "ftr %d (prev page): <tt>[%s]</tt>",
-                                   "Do not look like footers (perhaps they have line numbers?)",
-                                   "I think there is one footer per page", "I think there are %d footers per page"};
-const SFurnitureWords kHeaderWords{nullptr, "hdr %d (prev page): <tt>[%s]</tt>",
-                                   "Do not look like headers (maybe it has a line number?)",
-                                   "I think there is 1 header per page", "I think there are %d headers per page"};
+const SFurnitureWords kFooterWords{
+    "Here are the footers (working backwards up the page)", "ftr %d (prev page): <tt>[%s]</tt>",
+    "Do not look like footers (perhaps they have line numbers?)", "I think there is one footer per page",
+    "I think there are %d footers per page"};
+const SFurnitureWords kHeaderWords{
+    nullptr, "hdr %d (prev page): <tt>[%s]</tt>", "Do not look like headers (maybe it has a line number?)",
+    "I think there is 1 header per page", "I think there are %d headers per page"};
 
 class CFurnitureExtractor {
 public:
@@ -178,11 +178,13 @@ private:
         }
     }
 
-    void WarnMissing(const char* kind, std::size_t i, std::size_t j, const std::string& signature, std::size_t k)
+    void WarnMissing(const char* kind, std::size_t i, std::size_t j, const std::string& signature,
+                     std::size_t k)
     {
-        m_log.ParagraphF("Warning: page %d is missing %s %d.  Signature line <tt>[%s]</tt> doesn't match <tt>[%s]</tt>",
-                         static_cast<int>(i), kind, static_cast<int>(j), signature.c_str(),
-                         m_dom.GetText(m_elements[k]).c_str());
+        m_log.ParagraphF(
+            "Warning: page %d is missing %s %d.  Signature line <tt>[%s]</tt> doesn't match <tt>[%s]</tt>",
+            static_cast<int>(i), kind, static_cast<int>(j), signature.c_str(),
+            m_dom.GetText(m_elements[k]).c_str());
     }
 
     void TakeFooters(std::size_t i)
@@ -203,7 +205,8 @@ private:
             if (!Matches(m_footers[j], m_elements[k])) {
                 WarnMissing("footer", i, j, m_footers[j], k);
                 if (i + 1 == m_breaks.size()) {
-                    continue;  // the last page may end above its lowest footers: try the next one on this line
+                    continue;  // the last page may end above its lowest footers: try the next one on this
+                               // line
                 }
                 return;
             }
@@ -243,9 +246,9 @@ private:
     CTranscriptDom& m_dom;
     SImportState& m_state;
     CImportLog& m_log;
-    std::vector<DOMElement*> m_elements;  // Line and pbreak elements in document order
-    std::vector<bool> m_removed;          // lines already turned into furniture
-    std::vector<std::size_t> m_breaks;    // positions of the page breaks in m_elements
+    std::vector<DOMElement*> m_elements;     // Line and pbreak elements in document order
+    std::vector<bool> m_removed;             // lines already turned into furniture
+    std::vector<std::size_t> m_breaks;       // positions of the page breaks in m_elements
     std::vector<std::size_t> m_linesBefore;  // for each page break, how many lines precede it
     std::vector<DOMElement*> m_lines;
     std::vector<std::string> m_footers;  // signatures, nearest the page break first

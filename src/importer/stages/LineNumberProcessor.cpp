@@ -47,7 +47,8 @@ private:
     {
         const int type = m_state.iType;
         if (!IsBlankText(text) || type == TYPE_PTF ||
-            ((type == TYPE_PTX || type == TYPE_PTX_EXE) && CTranscriptDom::HasAttribute(line, DOMNAME::Number))) {
+            ((type == TYPE_PTX || type == TYPE_PTX_EXE) &&
+             CTranscriptDom::HasAttribute(line, DOMNAME::Number))) {
             return;
         }
         m_dom.SetAttribute(line, DOMNAME::Empty, "");
@@ -97,14 +98,18 @@ private:
         }
         if (std::optional<int> confidence = ReadAtfConfidence(text, column)) {
             m_dom.SetIntAttribute(line, DOMNAME::Conf, *confidence);
-        } else if (IsBlankText(std::string_view(text).substr(std::min<std::size_t>(column + 6, text.size())))) {
+        } else if (IsBlankText(
+                       std::string_view(text).substr(std::min<std::size_t>(column + 6, text.size())))) {
             m_dom.SetAttribute(line, DOMNAME::Empty, "");
         }
         BlankColumns(text, column, 6);
         BlankColumns(text, m_state.iTimestampColumn - 1, 1);
     }
 
-    int NumberIn(const std::string& text) const { return ReadLineNumberField(text, m_state.iLineNumberColumn); }
+    int NumberIn(const std::string& text) const
+    {
+        return ReadLineNumberField(text, m_state.iLineNumberColumn);
+    }
 
     std::optional<int> NextNumber(std::size_t k) const
     {
@@ -119,7 +124,8 @@ private:
     bool SeparatorBefore(const std::string& text) const
     {
         const int column = m_state.iLineNumberColumn;
-        return column > 0 && column <= static_cast<int>(text.size()) && IsLineNumberSeparator(text[column - 1]);
+        return column > 0 && column <= static_cast<int>(text.size()) &&
+               IsLineNumberSeparator(text[column - 1]);
     }
 
     // Reads, judges and removes the line number; returns whether the text changed.
@@ -131,8 +137,8 @@ private:
         if (m_state.bSeparatorMode && !SeparatorBefore(text)) {
             if (number > 0) {
                 m_log.ParagraphF(
-                    "Line %d has the number %d in the line number column, but it is missing its separators", ordinal,
-                    number);
+                    "Line %d has the number %d in the line number column, but it is missing its separators",
+                    ordinal, number);
             }
         } else {
             verdict = JudgeLineNumber(number, m_iLast, m_iAccepted, m_state.options.bAcceptAnyFirstLineNumber,
@@ -140,7 +146,8 @@ private:
         }
         if (verdict == ELineNumberVerdict::Rejected) {
             m_log.ParagraphF(
-                "Line %d has the number %d in the line number column, but it is not 1 and it is not 1 more than the "
+                "Line %d has the number %d in the line number column, but it is not 1 and it is not 1 more "
+                "than the "
                 "last line number.  So we conclude that it is NOT a line number after all.",
                 ordinal, number);
         }

@@ -38,7 +38,8 @@ void ScoreSample(SColumnProfile& profile, const std::vector<std::string>& sample
 void LogProfile(const SColumnProfile& profile, const std::string& profileString, CImportLog& log)
 {
     std::string table =
-        "<br><table border=1><tr><th>Column</th><th>Number of times column contained a digit</th><th>Number of "
+        "<br><table border=1><tr><th>Column</th><th>Number of times column contained a digit</th><th>Number "
+        "of "
         "times column contained a separator</th><th>Number of times column contained an A, P, or M "
         "character</th></tr>";
     const int lines = profile.iNonBlankLines;
@@ -47,15 +48,17 @@ void LogProfile(const SColumnProfile& profile, const std::string& profileString,
         const double separators = ProfilePercent(profile.separator[column], lines);
         if (digits > 2 || separators > 2) {
             table += FormatText(
-                "<tr><td align=right>%d</td><td align=right>%d (%.1f%%)</td><td align=right>%d (%.1f%%)</td><td "
+                "<tr><td align=right>%d</td><td align=right>%d (%.1f%%)</td><td align=right>%d "
+                "(%.1f%%)</td><td "
                 "align=right>%d (%.1f%%)</td></tr>\n",
                 column, profile.digit[column], digits, profile.separator[column], separators,
                 profile.meridian[column], ProfilePercent(profile.meridian[column], lines));
         }
     }
     log.Paragraph(table + "</table>\n");
-    log.ParagraphF("Digit profile for first %d columns of %d lines from the centre of the transcript: <pre>%s</pre>\n",
-                   profile.Columns(), kSampleSize, profileString.c_str());
+    log.ParagraphF(
+        "Digit profile for first %d columns of %d lines from the centre of the transcript: <pre>%s</pre>\n",
+        profile.Columns(), kSampleSize, profileString.c_str());
 }
 
 void RecordTimestamps(STimestampPattern& pattern, std::string& profileString, SImportState& state,

@@ -34,7 +34,8 @@ void Unindent(CTranscriptDom& dom, DOMElement* part, int margin, const char* unc
 // [60] Removes the common left indentation of the front matter and of the body.
 void AdjustLeftMargins(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    Unindent(dom, dom.FrontMatter(), state.iFrontMatterMargin, "Leaving indentation of transcript front matter unchanged",
+    Unindent(dom, dom.FrontMatter(), state.iFrontMatterMargin,
+             "Leaving indentation of transcript front matter unchanged", log);
+    Unindent(dom, dom.Proceedings(), state.iBodyMargin, "Leaving indentation of transcript body unchanged",
              log);
-    Unindent(dom, dom.Proceedings(), state.iBodyMargin, "Leaving indentation of transcript body unchanged", log);
 }

@@ -69,7 +69,8 @@ private:
             description.append(part);
         };
         add(std::string_view(m_texts[k]).substr(tokenEnd));
-        for (std::size_t next = k + 1; next < m_texts.size() && description.size() < kDescriptionLimit; ++next) {
+        for (std::size_t next = k + 1; next < m_texts.size() && description.size() < kDescriptionLimit;
+             ++next) {
             if (IsBlankText(m_texts[next])) {
                 break;
             }
@@ -133,7 +134,8 @@ private:
 
 }  // namespace
 
-// [45] New South Wales transcripts: exhibit and MFI tokens, and the jurisdiction's witness and examiner lines.
+// [45] New South Wales transcripts: exhibit and MFI tokens, and the jurisdiction's witness and examiner
+// lines.
 void ProcessNswTokens(CTranscriptDom& dom, SImportState& state, CImportLog&)
 {
     CNswTokens(dom, state).Run();

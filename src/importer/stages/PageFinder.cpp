@@ -55,14 +55,16 @@ public:
 
     void Run()
     {
-        m_log.ParagraphF("There are %d lines in the transcript.  (Sometimes this total includes page breaks.)",
-                         Count());
+        m_log.ParagraphF(
+            "There are %d lines in the transcript.  (Sometimes this total includes page breaks.)", Count());
         int found = FromSourceOrMarks();
         const int lines = Count();
         const int minimum = lines / kLongestPlausiblePage;
         m_log.ParagraphF(
-            "This transcript has %d lines.  If its pages are 5 times the typical length (5 * %d = %d lines), then "
-            "the <em>minimum</em> number of pages it should have is %d.  In fact, at this point, we have found %d "
+            "This transcript has %d lines.  If its pages are 5 times the typical length (5 * %d = %d lines), "
+            "then "
+            "the <em>minimum</em> number of pages it should have is %d.  In fact, at this point, we have "
+            "found %d "
             "page(s).",
             lines, kTypicalPageLength, kLongestPlausiblePage, minimum, found);
         if (TooFew(found, minimum) && lines > kTypicalPageLength) {
@@ -98,7 +100,8 @@ private:
                 m_log.Paragraph("Transcript is in TRN format");
                 m_state.iPageBreakSource = SOURCE_TRN;
                 return m_state.iPageCount;
-            default: break;
+            default:
+                break;
         }
         if (!m_state.options.szPageBreakPattern.empty()) {
             m_log.Paragraph("User has provided a page break pattern");
@@ -156,7 +159,8 @@ private:
         int found = 0;
         for (std::size_t k = 0; k < m_lines.size(); ++k) {
             const long long target = static_cast<long long>(k) + offset;
-            if (target > 0 && target < Count() && m_dom.GetText(m_lines[k]).find(pattern) != std::string::npos) {
+            if (target > 0 && target < Count() &&
+                m_dom.GetText(m_lines[k]).find(pattern) != std::string::npos) {
                 BreakBefore(static_cast<std::size_t>(target));
                 ++found;
             }
@@ -181,9 +185,11 @@ private:
             }
             if (formFeed + 1 < text.size()) {
                 m_log.Paragraph(
-                    "Found characters after the form feed.  Please see comments in pageFinder() to resolve this "
+                    "Found characters after the form feed.  Please see comments in pageFinder() to resolve "
+                    "this "
                     "problem");
-                throw CException(22, "I'm programmed to abort when there are characters on a line after a form feed");
+                throw CException(
+                    22, "I'm programmed to abort when there are characters on a line after a form feed");
             }
             text.erase(formFeed);
             m_dom.SetText(line, text);
@@ -212,7 +218,8 @@ private:
 
     int ByRightAlignedPageNumbers()
     {
-        m_log.Paragraph("Format is Summation TRN so we will look for lines containing a page number, right aligned");
+        m_log.Paragraph(
+            "Format is Summation TRN so we will look for lines containing a page number, right aligned");
         int found = 0;
         for (std::size_t k = 1; k < m_lines.size(); ++k) {
             if (IsRightAlignedPageNumber(m_dom.GetText(m_lines[k]))) {
@@ -255,11 +262,13 @@ private:
             if (numbers[i] == "1") {
                 if (i == 1) {
                     m_log.Paragraph(
-                        "From our examination of the <em>start</em> of the transcript, we think that there is 1 "
+                        "From our examination of the <em>start</em> of the transcript, we think that there "
+                        "is 1 "
                         "header line per page.");
                 } else {
                     m_log.ParagraphF(
-                        "From our examination of the <em>start</em> of the transcript, we think that there are %d "
+                        "From our examination of the <em>start</em> of the transcript, we think that there "
+                        "are %d "
                         "lines of headers on each page.",
                         static_cast<int>(i));
                 }
@@ -267,7 +276,8 @@ private:
             }
         }
         m_log.ParagraphF(
-            "We looked for a line numbered '1' at the start of the transcript, but we couldn't find one in the first "
+            "We looked for a line numbered '1' at the start of the transcript, but we couldn't find one in "
+            "the first "
             "%d lines.",
             static_cast<int>(kHeaderSearchEnd));
         const SHeaderGapEstimate estimate = EstimateHeaderGap(numbers);
@@ -334,7 +344,8 @@ private:
         const int best = BestBlankRunLength(runs, lines);
         if (best == 0) {
             m_log.ParagraphF(
-                "We failed to find a block of blank lines that repeats enough times.  Page breaks will be inserted "
+                "We failed to find a block of blank lines that repeats enough times.  Page breaks will be "
+                "inserted "
                 "every %d lines",
                 kTypicalPageLength);
             return lines > kTypicalPageLength ? BreakEvery(kTypicalPageLength) : 0;
@@ -359,10 +370,12 @@ private:
             DOMElement* element = *it;
             if (IsPageBreak(element)) {
                 m_log.Paragraph(
-                    "There is already a page break at the end of the transcript (so we don't need to insert one)");
+                    "There is already a page break at the end of the transcript (so we don't need to insert "
+                    "one)");
                 return;
             }
-            if (!IsBlankText(m_dom.GetText(element)) || CTranscriptDom::HasAttribute(element, DOMNAME::Number)) {
+            if (!IsBlankText(m_dom.GetText(element)) ||
+                CTranscriptDom::HasAttribute(element, DOMNAME::Number)) {
                 m_dom.InsertAfter(NewPageBreak(), element);
                 ++found;
                 m_log.Paragraph("Added a page break to the end of the transcript");

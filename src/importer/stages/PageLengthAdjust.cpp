@@ -104,8 +104,8 @@ private:
     {
         if (k != 0 && m_iCount < m_iLength) {
             const int missing = m_iLength - m_iCount;
-            m_log.ParagraphF("Page %d is too short.  It has %d instead of %d lines.  Insert %d blank lines.", m_iPage,
-                             m_iCount, m_iLength, missing);
+            m_log.ParagraphF("Page %d is too short.  It has %d instead of %d lines.  Insert %d blank lines.",
+                             m_iPage, m_iCount, m_iLength, missing);
             for (int filler = missing - 1; filler >= 0; --filler) {
                 DOMElement* line = m_dom.CreateElement(DOMNAME::Line);
                 m_dom.SetIntAttribute(line, DOMNAME::Filler, filler);
@@ -131,15 +131,17 @@ private:
             while (end < m_elements.size() && !IsPageBreak(m_elements[end])) {
                 ++end;
             }
-            m_log.ParagraphF("Page %d is too long (%d lines).  We will remove some lines from the end of the page",
-                             m_iPage, m_iCount + static_cast<int>(end - k));
+            m_log.ParagraphF(
+                "Page %d is too long (%d lines).  We will remove some lines from the end of the page",
+                m_iPage, m_iCount + static_cast<int>(end - k));
             for (std::size_t blank = k; blank < end; ++blank) {
                 Discard(blank);
             }
             return;
         }
         m_log.ParagraphF(
-            "Page %d is too long (%d lines).  There are no blank lines at the start or end to remove so we will insert "
+            "Page %d is too long (%d lines).  There are no blank lines at the start or end to remove so we "
+            "will insert "
             "a page break",
             m_iPage, m_iCount + 1);
         DOMElement* pageBreak = m_dom.CreateElement(DOMNAME::PageBreak);

@@ -40,7 +40,8 @@ void LogHistogram(const SPageLengthHistogram& histogram, CImportLog& log)
     using H = SPageLengthHistogram;
     log.Paragraph("Distribution of page lengths (at most 100 pages were sampled)");
     std::string table = "<table border=1><tr><th>Lines per page</th><th>Number of pages</th></tr>\n";
-    table += FormatText("<tr><td>&lt;%d</td><td>", H::kShortest) + FormatText("%d</td></tr>", histogram.iShorter);
+    table +=
+        FormatText("<tr><td>&lt;%d</td><td>", H::kShortest) + FormatText("%d</td></tr>", histogram.iShorter);
     for (int length = H::kShortest; length <= H::kLongest; ++length) {
         if (histogram.Count(length) != 0) {
             table += FormatText("<tr><td>%d</td><td>%d</td></tr>\n", length, histogram.Count(length));

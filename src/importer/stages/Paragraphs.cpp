@@ -24,8 +24,8 @@ void UpdateMargin(int& margin, const std::string& text)
 
 // Samples the middle of the body for the column where running text starts and for question-and-answer
 // lines. False when the body is too short to sample.
-bool AnalyseColumns(const CTranscriptDom& dom, const std::vector<DOMElement*>& body, SParagraphColumns& columns,
-                    CImportLog& log)
+bool AnalyseColumns(const CTranscriptDom& dom, const std::vector<DOMElement*>& body,
+                    SParagraphColumns& columns, CImportLog& log)
 {
     const int count = static_cast<int>(body.size());
     const int middle = (count - 1) / 2;
@@ -41,11 +41,13 @@ bool AnalyseColumns(const CTranscriptDom& dom, const std::vector<DOMElement*>& b
     }
     if (!DecideParagraphColumns(columns)) {
         log.Paragraph(
-            "We didn't find enough lines to sample.  Perhaps the entire transcript is upper case?   (This happens.)");
+            "We didn't find enough lines to sample.  Perhaps the entire transcript is upper case?   (This "
+            "happens.)");
         return true;
     }
     std::string table =
-        "Distribution of column numbers for columns containing the first lower-case character<table border=1><tr><td>"
+        "Distribution of column numbers for columns containing the first lower-case character<table "
+        "border=1><tr><td>"
         "<em>Column number</em></td><td><em>Frequency</em></td><td><em>Percentage</em></td></tr>\n";
     for (int column = 1; column <= SParagraphColumns::kColumns; ++column) {
         const int frequency = columns.histogram[static_cast<std::size_t>(column)];
@@ -66,7 +68,8 @@ bool AnalyseColumns(const CTranscriptDom& dom, const std::vector<DOMElement*>& b
 
 class CParagraphGrouper {
 public:
-    CParagraphGrouper(CTranscriptDom& dom, SImportState& state, CImportLog& log) : m_dom(dom), m_state(state), m_log(log)
+    CParagraphGrouper(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+        : m_dom(dom), m_state(state), m_log(log)
     {
         m_state.lineTimes.clear();
     }
@@ -86,11 +89,13 @@ public:
             m_state.bQuestionsAndAnswers = columns.bQuestionsAndAnswers;
             Group(body, columns);
             m_log.ParagraphF(
-                "The first column (in the Proceedings element i.e. the body text) containing a non-space is column "
+                "The first column (in the Proceedings element i.e. the body text) containing a non-space is "
+                "column "
                 "number %d (counting from column 1 at left)",
                 m_state.iBodyMargin);
-            m_log.ParagraphF("The first column (in the FrontMatter element) containing a non-space is column number %d",
-                             m_state.iFrontMatterMargin);
+            m_log.ParagraphF(
+                "The first column (in the FrontMatter element) containing a non-space is column number %d",
+                m_state.iFrontMatterMargin);
         }
         return m_iFrontMatterLines + static_cast<int>(body.size());
     }

@@ -36,7 +36,8 @@ std::vector<DOMElement*> CollectElements(DOMNode* root, EDomFilter filter)
 
 bool IsElementNamed(const DOMNode* node, const XMLCh* name)
 {
-    return node && node->getNodeType() == DOMNode::ELEMENT_NODE && XMLString::equals(node->getNodeName(), name);
+    return node && node->getNodeType() == DOMNode::ELEMENT_NODE &&
+           XMLString::equals(node->getNodeName(), name);
 }
 
 bool IsLine(const DOMNode* node)

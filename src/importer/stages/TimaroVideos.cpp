@@ -40,8 +40,8 @@ int VideoDuration(const std::string& path, CImportLog& log)
         throw CException(40, "Failed to load video file '%s'", path.c_str());
     }
     const int duration = static_cast<int>(std::min<std::int64_t>(player.GetDuration(), INT32_MAX / 2));
-    log.ParagraphF("Media player says file is %dms (%02d:%02d mins:secs) long", duration, (duration + 500) / 60000,
-                   ((duration + 500) / 1000) % 60);
+    log.ParagraphF("Media player says file is %dms (%02d:%02d mins:secs) long", duration,
+                   (duration + 500) / 60000, ((duration + 500) / 1000) % 60);
     return duration;
 }
 

@@ -38,7 +38,8 @@ public:
         const std::size_t start = ProceedingsStart();
         MoveIntoFrontMatter(start);
         const std::size_t count = m_elements.size();
-        const std::size_t lastQuarter = count <= kWholeTranscriptTail ? count - count / 4 : count - kLongTranscriptTail;
+        const std::size_t lastQuarter =
+            count <= kWholeTranscriptTail ? count - count / 4 : count - kLongTranscriptTail;
         m_log.ParagraphF("Last 'quarter' starts at line %d (last line is %d)", static_cast<int>(lastQuarter),
                          static_cast<int>(count));
         for (std::size_t k = start; k < count; ++k) {
@@ -78,13 +79,15 @@ private:
                 lastFrontMatter = k;
             }
             if (HasBodyIndicator(text)) {
-                m_log.ParagraphF("Found body indicator at line %d<pre>%s</pre>", static_cast<int>(k), text.c_str());
+                m_log.ParagraphF("Found body indicator at line %d<pre>%s</pre>", static_cast<int>(k),
+                                 text.c_str());
                 body = k;
             }
         }
         if (lastFrontMatter == 0) {
-            m_log.ParagraphF("Found no body or front-matter indicators... we'll assume the body starts at line number %d",
-                             -1);
+            m_log.ParagraphF(
+                "Found no body or front-matter indicators... we'll assume the body starts at line number %d",
+                -1);
             return 0;
         }
         if (!body) {
@@ -109,7 +112,8 @@ private:
         for (std::size_t k = 0; k < start; ++k) {
             m_dom.Append(frontMatter, m_elements[k]);
         }
-        m_log.ParagraphF("Moved %d Line and pBreak elements into the FrontMatter element", static_cast<int>(start));
+        m_log.ParagraphF("Moved %d Line and pBreak elements into the FrontMatter element",
+                         static_cast<int>(start));
     }
 
     // The name of a sworn witness that the oath line does not give: a short line at or above it.
@@ -135,7 +139,8 @@ private:
         if (!match) {
             return;
         }
-        const std::string name = CleanPersonName(match->bLookBack ? NameFromShortLineAbove(k) : match->szName);
+        const std::string name =
+            CleanPersonName(match->bLookBack ? NameFromShortLineAbove(k) : match->szName);
         DOMElement* witness = AppendPerson(m_dom, m_state, m_elements[k], true);
         m_dom.SetAttribute(witness, DOMNAME::Status, match->szStatus);
         if (!name.empty()) {
@@ -170,7 +175,8 @@ private:
         const SExaminerStatus status = ExaminerStatus(text);
         if (status.bGuessed) {
             m_log.ParagraphF(
-                "Warning: Found the tag 'EXAMIN' but failed to find type e.g. DIRECT or CROSS in line %d <pre "
+                "Warning: Found the tag 'EXAMIN' but failed to find type e.g. DIRECT or CROSS in line %d "
+                "<pre "
                 "style='background=#FFCCFF'>%s</pre>",
                 static_cast<int>(k), text.c_str());
         }

@@ -46,9 +46,8 @@ TEST_P(BadInputTest, ImportsOrFailsWithItsCode)
     kaptest::TempDir dir;
     kaptest::WriteFile(dir / "t.txt", GetParam().content);
     CImporter importer;
-    const int result =
-        importer.Import((dir / "t.txt").c_str(), (dir / "dom.xml").c_str(), (dir / "log.html").c_str(), "", nullptr,
-                        nullptr);
+    const int result = importer.Import((dir / "t.txt").c_str(), (dir / "dom.xml").c_str(),
+                                       (dir / "log.html").c_str(), "", nullptr, nullptr);
     EXPECT_EQ(result, GetParam().iResult) << importer.GetErrorText();
     if (GetParam().iPages >= 0) {
         EXPECT_EQ(importer.GetPageCount(), GetParam().iPages);
@@ -58,20 +57,19 @@ TEST_P(BadInputTest, ImportsOrFailsWithItsCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
-    testing::Values(SBadInputCase{"Empty", "", 0, 0},
-                    SBadInputCase{"OnePage", Repeat("Just a few words.\n", 10), 0, 1},
-                    SBadInputCase{"NoLineNumbersNoPageNumbers", Repeat("The witness spoke at some length.\n", 3000),
-                                  0, -1},
-                    SBadInputCase{"EveryLineBlank", Repeat("   \n", 5000), 0, -1},
-                    SBadInputCase{"OnlyPunctuation", Repeat("--- ... ,,, ;;; ***\n", 2000), 0, -1},
-                    SBadInputCase{"FormFeedFollowedByText", "page one\n\fpage two\n" + Repeat("more\n", 100), 0, 3},
-                    SBadInputCase{"EightBitCharacters", Repeat(" 1  Caf\xe9 \x80\xff \x01\x02 text\n", 500), 0, -1},
-                    SBadInputCase{"MixedLineEnds", NumberedPages(3, "\r\n") + NumberedPages(3, "\n") +
-                                                       NumberedPages(3, "\r"),
-                                  0, -1},
-                    SBadInputCase{"OneLongLine", std::string(100000, 'x'), 0, 1},
-                    SBadInputCase{"FormFeedsOnly", std::string(500, '\f') + "\n\f\n\f\n", 0, -1},
-                    SBadInputCase{"LineNumbersOnly", Repeat("12\n13\n 1\n", 700), 0, -1}),
+    testing::Values(
+        SBadInputCase{"Empty", "", 0, 0}, SBadInputCase{"OnePage", Repeat("Just a few words.\n", 10), 0, 1},
+        SBadInputCase{"NoLineNumbersNoPageNumbers", Repeat("The witness spoke at some length.\n", 3000), 0,
+                      -1},
+        SBadInputCase{"EveryLineBlank", Repeat("   \n", 5000), 0, -1},
+        SBadInputCase{"OnlyPunctuation", Repeat("--- ... ,,, ;;; ***\n", 2000), 0, -1},
+        SBadInputCase{"FormFeedFollowedByText", "page one\n\fpage two\n" + Repeat("more\n", 100), 0, 3},
+        SBadInputCase{"EightBitCharacters", Repeat(" 1  Caf\xe9 \x80\xff \x01\x02 text\n", 500), 0, -1},
+        SBadInputCase{"MixedLineEnds",
+                      NumberedPages(3, "\r\n") + NumberedPages(3, "\n") + NumberedPages(3, "\r"), 0, -1},
+        SBadInputCase{"OneLongLine", std::string(100000, 'x'), 0, 1},
+        SBadInputCase{"FormFeedsOnly", std::string(500, '\f') + "\n\f\n\f\n", 0, -1},
+        SBadInputCase{"LineNumbersOnly", Repeat("12\n13\n 1\n", 700), 0, -1}),
     [](const auto& info) { return info.param.szName; });
 
 TEST(BadInputLimits, TwoHundredThousandLinesImportAndOneMoreIsRefused)
@@ -79,9 +77,11 @@ TEST(BadInputLimits, TwoHundredThousandLinesImportAndOneMoreIsRefused)
     kaptest::TempDir dir;
     CImporter importer;
     std::string lines = NumberedPages(8000, "\n", 24);
-    lines.pop_back();  // 8000 pages of 24 lines and a form feed, less the last form feed, and the empty last line
+    lines.pop_back();  // 8000 pages of 24 lines and a form feed, less the last form feed, and the empty last
+                       // line
     kaptest::WriteFile(dir / "max.txt", lines);
-    ASSERT_EQ(importer.Import((dir / "max.txt").c_str(), "", "", "", nullptr, nullptr), 0) << importer.GetErrorText();
+    ASSERT_EQ(importer.Import((dir / "max.txt").c_str(), "", "", "", nullptr, nullptr), 0)
+        << importer.GetErrorText();
     EXPECT_EQ(importer.GetPageCount(), 8000);
     kaptest::WriteFile(dir / "over.txt", lines + "x\ny");
     EXPECT_EQ(importer.Import((dir / "over.txt").c_str(), "", "", "", nullptr, nullptr), 35);

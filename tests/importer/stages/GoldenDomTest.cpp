@@ -72,31 +72,33 @@ TEST_P(GoldenDomTest, MatchesTheCheckedInDom)
     CImporter importer;
     CSampleVideoLocator locator;
     const std::string domPath = dir / "dom.xml";
-    ASSERT_EQ(importer.Import(kaptest::SamplePath(GetParam().szSample).c_str(), domPath.c_str(), "", "", &locator,
-                              nullptr),
+    ASSERT_EQ(importer.Import(kaptest::SamplePath(GetParam().szSample).c_str(), domPath.c_str(), "", "",
+                              &locator, nullptr),
               0)
         << importer.GetErrorText();
     const std::string actual = NormalisedDom(kaptest::ReadFile(domPath));
-    const std::string golden = kaptest::DataPath("importer/golden/" + std::string(GetParam().szName) + ".dom.xml");
+    const std::string golden =
+        kaptest::DataPath("importer/golden/" + std::string(GetParam().szName) + ".dom.xml");
     if (std::getenv("KAP_UPDATE_GOLDEN")) {
         kaptest::WriteFile(golden, actual);
     }
     EXPECT_EQ(actual, kaptest::ReadFile(golden));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, GoldenDomTest,
-    testing::Values(SGoldenCase{"jane-roe", "Deposition of Jane Roe.txt"},
-                    SGoldenCase{"john-roe-timestamps", "Deposition of John Roe (timestamps).txt"},
-                    SGoldenCase{"mary-major-blank-line-pages", "Deposition of Mary Major (blank-line pages).txt"},
-                    SGoldenCase{"richard-miles-roman-front-matter",
-                                "Deposition of Richard Miles (roman front matter).txt"},
-                    SGoldenCase{"alex-poe-timaro", "Hearing of Alex Poe.pts"},
-                    SGoldenCase{"nsw-hearing", "NSW hearing.txt"}),
-    [](const auto& info) {
-        std::string name = info.param.szName;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Samples, GoldenDomTest,
+                         testing::Values(SGoldenCase{"jane-roe", "Deposition of Jane Roe.txt"},
+                                         SGoldenCase{"john-roe-timestamps",
+                                                     "Deposition of John Roe (timestamps).txt"},
+                                         SGoldenCase{"mary-major-blank-line-pages",
+                                                     "Deposition of Mary Major (blank-line pages).txt"},
+                                         SGoldenCase{"richard-miles-roman-front-matter",
+                                                     "Deposition of Richard Miles (roman front matter).txt"},
+                                         SGoldenCase{"alex-poe-timaro", "Hearing of Alex Poe.pts"},
+                                         SGoldenCase{"nsw-hearing", "NSW hearing.txt"}),
+                         [](const auto& info) {
+                             std::string name = info.param.szName;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST_F(HeadersFootersTest, FootersNumberThePagesAndTakePrecedence)
     EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 4),
               (std::vector<std::string>{"P", "H:  SMITH v. JONES  vol 12", "H:", "1:    Q. Text."}));
     EXPECT_EQ(std::vector<std::string>(items.begin() + 28, items.begin() + 35),
-              (std::vector<std::string>{"P", "F:", "F:Page 12", "F:ACME REPORTING", "H:  SMITH v. JONES  vol 13",
-                                        "H:", "1:    Q. Text."}));
+              (std::vector<std::string>{"P", "F:", "F:Page 12", "F:ACME REPORTING",
+                                        "H:  SMITH v. JONES  vol 13", "H:", "1:    Q. Text."}));
     NumberAndFill();
     EXPECT_EQ(BreakNumbers(), (std::vector<std::string>{"", "12", "13", "14", "15", "16", "17", "18", "19"}));
     EXPECT_EQ(m_state.options.iFirstPageNumber, 12);

@@ -73,7 +73,8 @@ TEST_F(LineNumberStagesTest, AJumpIsANumberOnlyWhenTheNextLinesContinueIt)
     EXPECT_EQ(items[5], "8:    Q. Eight.");
     EXPECT_EQ(items[31], "17  Q. Seventeen after five, then seven.");
     EXPECT_EQ(items[32], "7:    Q. Text of the line.");
-    EXPECT_TRUE(LogHas("Line 31 has the number 17 in the line number column, but it is not 1 and it is not 1 more"));
+    EXPECT_TRUE(
+        LogHas("Line 31 has the number 17 in the line number column, but it is not 1 and it is not 1 more"));
 }
 
 TEST_F(LineNumberStagesTest, ExcerptStartingAtTwelve)
@@ -104,7 +105,8 @@ TEST_F(LineNumberStagesTest, SeparatedNumbersNeedTheirSeparators)
     EXPECT_EQ(m_state.iLineNumberColumn, 4);
     EXPECT_EQ(Items()[1], "1:        Q. Text of the line.");
     EXPECT_EQ(Items()[6], "5:    6  Q. Without separators.");  // inherits the number before it
-    EXPECT_TRUE(LogHas("Line 6 has the number 6 in the line number column, but it is missing its separators"));
+    EXPECT_TRUE(
+        LogHas("Line 6 has the number 6 in the line number column, but it is missing its separators"));
 }
 
 TEST_F(LineNumberStagesTest, BlankLinesAreMarkedAndPtfIsNotProfiled)

@@ -27,8 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SNameCase{"FirstVersusLastComma", "DOE, JOHN, called", "Doe", "Doe, John"},
                     SNameCase{"LetterSpaced", "J A N E  R O E", "Jane Roe", "Jane Roe"},
                     SNameCase{"TrailingDashes", "MARY MAJOR - -", "Mary Major", "Mary Major - -"},
-                    SNameCase{"HyphenatedAndApostrophe", "ANNE SMITH-JONES O'BRIEN", "Anne Smith-Jones O'brien",
-                              "Anne Smith-Jones O'brien"},
+                    SNameCase{"HyphenatedAndApostrophe", "ANNE SMITH-JONES O'BRIEN",
+                              "Anne Smith-Jones O'brien", "Anne Smith-Jones O'brien"},
                     SNameCase{"StarSeparatesOnlyInGeneralRule", "A*BC", "A*Bc", "A*bc"},
                     SNameCase{"Empty", "  12 ", "", ""}),
     [](const auto& info) { return info.param.szName; });

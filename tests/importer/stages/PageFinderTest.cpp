@@ -34,7 +34,8 @@ TEST_F(PageFinderTest, FormFeedsBreakPagesAndLinesOfOnlyAFormFeedGo)
 {
     AddLines({"\f", "page one", "end one\f", "page two", "\f", "page three", ""});
     Find();
-    EXPECT_EQ(Items(), (std::vector<std::string>{"P", "page one", "end one", "P", "page two", "P", "page three", "P"}));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"P", "page one", "end one", "P", "page two", "P",
+                                                 "page three", "P"}));
     EXPECT_EQ(m_state.iPageCount, 3);
     EXPECT_EQ(m_state.iPageBreakSource, 7);
     EXPECT_TRUE(LogHas("Found 2 formfeed characters marking the page breaks"));
@@ -49,7 +50,8 @@ TEST_F(PageFinderTest, TextAfterAFormFeedEndsTheImport)
         FAIL() << "no exception";
     } catch (const IMPORTER::CException& error) {
         EXPECT_EQ(error.Code(), 22);
-        EXPECT_STREQ(error.Message(), "I'm programmed to abort when there are characters on a line after a form feed");
+        EXPECT_STREQ(error.Message(),
+                     "I'm programmed to abort when there are characters on a line after a form feed");
     }
 }
 

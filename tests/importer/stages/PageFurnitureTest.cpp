@@ -47,10 +47,10 @@ TEST(Signature, StoredSignatureMatchesByPrefixOfSixteen)
 TEST(RomanNumerals, TableValuesOnly)
 {
     const std::pair<const char*, int> cases[] = {
-        {"i", 1},     {"ii", 2},     {"iii", 3}, {"iv", 4},  {"v", 5},   {"vi", 6},      {"vii", 7},
-        {"viii", 8},  {"ix", 9},     {"x", 10},  {"xi", 11}, {"xii", 12}, {"xiii", 13},   {"xiv", 14},
-        {"xv", 15},   {"xvi", 16},   {"xvii", 17}, {"xviii", 18}, {"xix", 19}, {"xx", 20}, {"xxi", 0},
-        {"iiii", 0},  {"vv", 0},     {"", 0},    {"I", 0},
+        {"i", 1},    {"ii", 2},   {"iii", 3},   {"iv", 4},     {"v", 5},    {"vi", 6},    {"vii", 7},
+        {"viii", 8}, {"ix", 9},   {"x", 10},    {"xi", 11},    {"xii", 12}, {"xiii", 13}, {"xiv", 14},
+        {"xv", 15},  {"xvi", 16}, {"xvii", 17}, {"xviii", 18}, {"xix", 19}, {"xx", 20},   {"xxi", 0},
+        {"iiii", 0}, {"vv", 0},   {"", 0},      {"I", 0},
     };
     for (const auto& [token, value] : cases) {
         EXPECT_EQ(RomanNumeralValue(token), value) << token;

@@ -53,9 +53,9 @@ std::vector<bool> Pages(int pages, int textLines, int blankLines)
 
 TEST(BlankRuns, CountsClosedAndOpenRunsWithTheirCaps)
 {
-    std::vector<bool> blank = {true, true, false, true, false, true, true, true, true, true,
-                               true, true, true, true, true, true, false, true, true, true, true,
-                               true, true, true, true, true, true, true, true};
+    std::vector<bool> blank = {true, true, false, true, false, true, true,  true, true, true,
+                               true, true, true,  true, true,  true, false, true, true, true,
+                               true, true, true,  true, true,  true, true,  true, true};
     SBlankRunCounts runs = CountBlankRuns(blank, 0);
     EXPECT_EQ(runs[2], 1);
     EXPECT_EQ(runs[1], 1);

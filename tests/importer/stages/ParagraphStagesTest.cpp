@@ -8,10 +8,12 @@ protected:
     std::vector<std::string> Paragraphs()
     {
         std::vector<std::string> paragraphs;
-        for (auto* para = m_dom.Speech()->getFirstElementChild(); para; para = para->getNextElementSibling()) {
+        for (auto* para = m_dom.Speech()->getFirstElementChild(); para;
+             para = para->getNextElementSibling()) {
             std::string joined;
             for (auto* e = para->getFirstElementChild(); e; e = e->getNextElementSibling()) {
-                joined += (joined.empty() ? "" : "|") + (IsPageBreak(e) ? std::string("P") : m_dom.GetText(e));
+                joined +=
+                    (joined.empty() ? "" : "|") + (IsPageBreak(e) ? std::string("P") : m_dom.GetText(e));
             }
             paragraphs.push_back(joined);
         }
@@ -23,7 +25,8 @@ protected:
 TEST_F(ParagraphStagesTest, QuestionsAndAnswersStartParagraphsAtTheirColumn)
 {
     for (int i = 0; i < 15; ++i) {
-        AddLines({"      Q. Where were you", "           on the night of", "      A. At home", "           all evening."});
+        AddLines({"      Q. Where were you", "           on the night of", "      A. At home",
+                  "           all evening."});
     }
     AddPageBreak();
     EXPECT_EQ(Group(), 62);  // the lines and both page breaks
@@ -41,7 +44,8 @@ TEST_F(ParagraphStagesTest, QuestionsAndAnswersStartParagraphsAtTheirColumn)
 
 TEST_F(ParagraphStagesTest, FewSamplesMeanCapitalsStartParagraphsAndPagesAreNumberedAgain)
 {
-    AddLines({"   THE COURT: Good morning.", "   (Recess.)", "   MR. SMITH: Thank you.", "   continued text"});
+    AddLines(
+        {"   THE COURT: Good morning.", "   (Recess.)", "   MR. SMITH: Thank you.", "   continued text"});
     AddPageBreak();
     AddLines({"   MR. JONES: Yes.", "   -- and more"});
     AddPageBreak();
@@ -72,7 +76,9 @@ TEST_F(ParagraphStagesTest, MarginsRemoveTheSharedIndentationOnly)
 
 TEST_F(ParagraphStagesTest, BadCharactersBecomeSpacesInLinesAndFurniture)
 {
-    AddLines({std::string("a\x01" "b\tc"), "plain"});
+    AddLines({std::string("a\x01"
+                          "b\tc"),
+              "plain"});
     xercesc::DOMElement* pageBreak = Elements(EDomFilter::PageBreaks)[0];
     m_dom.Append(pageBreak, m_dom.CreateTextElement(DOMNAME::Header, "\fPage 1\x1b"));
     EXPECT_EQ(RemoveBadCharacters(m_dom, m_state, m_log), 3);

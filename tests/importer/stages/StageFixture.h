@@ -44,12 +44,14 @@ protected:
                 bool numbered = CTranscriptDom::HasAttribute(e, DOMNAME::Number);
                 items.push_back(numbered ? "P=" + Attribute(e, DOMNAME::Number) : std::string("P"));
                 for (auto* part = e->getFirstElementChild(); part; part = part->getNextElementSibling()) {
-                    items.push_back((IsElementNamed(part, DOMNAME::Footer) ? "F:" : "H:") + m_dom.GetText(part));
+                    items.push_back((IsElementNamed(part, DOMNAME::Footer) ? "F:" : "H:") +
+                                    m_dom.GetText(part));
                 }
                 continue;
             }
             bool numbered = CTranscriptDom::HasAttribute(e, DOMNAME::Number);
-            items.push_back((numbered ? Attribute(e, DOMNAME::Number) + ":" : std::string()) + m_dom.GetText(e));
+            items.push_back((numbered ? Attribute(e, DOMNAME::Number) + ":" : std::string()) +
+                            m_dom.GetText(e));
         }
         return items;
     }

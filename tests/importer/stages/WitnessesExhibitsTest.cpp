@@ -35,13 +35,17 @@ protected:
         return id;
     }
     void Find() { FindWitnessesAndExhibits(m_dom, m_state, m_log); }
-    int FrontMatterElements() { return static_cast<int>(CollectElements(m_dom.FrontMatter(), EDomFilter::LinesAndBreaks).size()); }
+    int FrontMatterElements()
+    {
+        return static_cast<int>(CollectElements(m_dom.FrontMatter(), EDomFilter::LinesAndBreaks).size());
+    }
 };
 
 TEST_F(WitnessesExhibitsTest, SwornWitnessAndExaminationsShareOneSequence)
 {
-    AddLines({"  JANE ROE,", "     having been first duly sworn, testified as follows:", "", "   CROSS-EXAMINATION",
-              "", "   BY MR. JONES:", "   Q. Good morning.", "   DIRECT EXAMINATION (CONT'D)", "   BY MS. SMITH:"});
+    AddLines({"  JANE ROE,", "     having been first duly sworn, testified as follows:", "",
+              "   CROSS-EXAMINATION", "", "   BY MR. JONES:", "   Q. Good morning.",
+              "   DIRECT EXAMINATION (CONT'D)", "   BY MS. SMITH:"});
     AddPageBreak();
     Find();
     EXPECT_EQ(Found(), (std::vector<std::string>{"Witness:Wit1:Jane Roe:Sworn",
@@ -55,9 +59,10 @@ TEST_F(WitnessesExhibitsTest, ExhibitMentionsShareARecordByName)
               "   Q. And Exhibit No. 12-A. as well?", "   A. Yes."});
     AddPageBreak();
     Find();
-    EXPECT_EQ(Found(), (std::vector<std::string>{"Ref:Exhibit 5:   (exhibit 5 was marked for identification.)",
-                                                 "Ref:Exhibit 5:   Q. I show you Exhibit 5.",
-                                                 "Ref:Exhibit 12-A:   Q. And Exhibit No. 12-A. as well?"}));
+    EXPECT_EQ(Found(),
+              (std::vector<std::string>{"Ref:Exhibit 5:   (exhibit 5 was marked for identification.)",
+                                        "Ref:Exhibit 5:   Q. I show you Exhibit 5.",
+                                        "Ref:Exhibit 12-A:   Q. And Exhibit No. 12-A. as well?"}));
     ASSERT_EQ(m_state.exhibits.size(), 2u);
     EXPECT_EQ(m_state.exhibits[0].references.size(), 2u);
     EXPECT_EQ(Attribute(Elements(EDomFilter::Exhibits)[0], DOMNAME::Filename), "");
@@ -93,14 +98,16 @@ TEST_F(WitnessesExhibitsTest, AnIndexInTheLastQuarterEndsTheScan)
 
 TEST_F(WitnessesExhibitsTest, NewSouthWalesTokensAndPeople)
 {
-    AddLines({"SAMUEL WATTS (affirmed)", "SWORN AND EXAMINED", "", "MR SMITH", "EXHIBIT #A2 LETTER OF", "12 MARCH",
-              "", "Q. Text.", "EXHIBIT #A2 again, four lines on", "", "MFI #3, DRAFT", "", "<WITNESS RETIRED>"});
+    AddLines({"SAMUEL WATTS (affirmed)", "SWORN AND EXAMINED", "", "MR SMITH", "EXHIBIT #A2 LETTER OF",
+              "12 MARCH", "", "Q. Text.", "EXHIBIT #A2 again, four lines on", "", "MFI #3, DRAFT", "",
+              "<WITNESS RETIRED>"});
     AddPageBreak();
     m_state.iType = TYPE_NSW;
     ProcessNswTokens(m_dom, m_state, m_log);
-    EXPECT_EQ(Found(), (std::vector<std::string>{"Witness:Wit1:Samuel Watts:Sworn", "Examiner:Exa2:Mr Smith:Examined",
-                                                 "Ref:EXHIBIT #A2:Letter Of 12 March", "Ref:MFI #3:, Draft",
-                                                 "Witness:Wit3::Witness retired"}));
+    EXPECT_EQ(Found(),
+              (std::vector<std::string>{"Witness:Wit1:Samuel Watts:Sworn", "Examiner:Exa2:Mr Smith:Examined",
+                                        "Ref:EXHIBIT #A2:Letter Of 12 March", "Ref:MFI #3:, Draft",
+                                        "Witness:Wit3::Witness retired"}));
 }
 
 }  // namespace
