@@ -9,11 +9,11 @@ KAP_BENCH_TRANSCRIPT="$BENCH_DIR/deposition.txt" "$BUILD/bench/word_index_bench"
 python3 - "$BENCH_DIR/word_index.json" <<'PY'
 import json, sys
 runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-def ms(name):
-    return runs[name]["real_time"]
 for arg, label in (("0", "generated deposition"), ("1", "40,000-word vocabulary")):
-    index, fill = ms(f"BM_BuildWordIndex/{arg}/real_time"), ms(f"BM_TextStoreFill/{arg}/real_time")
-    peer = ms(f"BM_PeerPipeline/{arg}/iterations:3/real_time")
-    print(f"{label}: index {index:.1f} ms, fill {fill:.1f} ms, pipeline {peer:.1f} ms; "
-          f"index / pipeline = {index / peer:.2f}, (fill + index) / pipeline = {(fill + index) / peer:.2f}")
+    index, fill = runs[f"BM_BuildWordIndex/{arg}/real_time"], runs[f"BM_TextStoreFill/{arg}/real_time"]
+    peer = runs[f"BM_PeerPipeline/{arg}/iterations:3/real_time"]
+    for clock, ours, theirs in (("wall", "real_time", "real_time"), ("cpu", "cpu_time", "child_cpu_ms")):
+        i, f, p = index[ours], fill[ours], peer[theirs]
+        print(f"{label} ({clock}): index {i:.1f} ms, fill {f:.1f} ms, pipeline {p:.1f} ms; "
+              f"index / pipeline = {i / p:.2f}, (fill + index) / pipeline = {(f + i) / p:.2f}")
 PY

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <cmath>
 #include <cstdio>
@@ -158,16 +159,31 @@ void BM_BuildWordIndex(benchmark::State& state)
     state.counters["pool_MB"] = static_cast<double>(pool) / 1e6;
 }
 
+double ChildCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void BM_PeerPipeline(benchmark::State& state)
 {
     const SInput& input = Input(static_cast<int>(state.range(0)));
     std::string command = "tr -cs '[:alnum:]' '\\n' < '" + input.szPath + "' | sort | uniq -c > /dev/null";
+    double childSeconds = 0;
     for (auto _ : state) {
+        double before = ChildCpuSeconds();
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("the shell pipeline failed");
             break;
         }
+        childSeconds += ChildCpuSeconds() - before;
     }
+    // The pipeline's processor time is spent in child processes, which the benchmark's own clock does not
+    // see.
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(childSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

@@ -120,14 +120,14 @@ WordEntry* LWordIndex::PredecessorOf(const SBucket& bucket, std::string_view wor
 
 WordEntry* LWordIndex::NewEntry(std::string_view word)
 {
-    WordEntry* entry = m_pool.Make<WordEntry>();
-    entry->m_szText = m_pool.CopyText(word.data(), word.size());
+    WordEntry* entry = m_entryPool.Make<WordEntry>();
+    entry->m_szText = m_entryPool.CopyText(word.data(), word.size());
     return entry;
 }
 
 void LWordIndex::AddOccurrence(WordEntry& entry, int line, int column, int length)
 {
-    WordOccurrence* occurrence = m_pool.Make<WordOccurrence>();
+    WordOccurrence* occurrence = m_occurrencePool.Make<WordOccurrence>();
     occurrence->m_iLine = line;
     occurrence->m_iColumn = static_cast<std::int16_t>(column);
     occurrence->m_iLength = static_cast<std::int16_t>(length);
@@ -214,7 +214,8 @@ void LWordIndex::Clear()
 {
     m_buckets = {};
     m_iCount = 0;
-    m_pool.Release();
+    m_entryPool.Release();
+    m_occurrencePool.Release();
     m_table.clear();
     m_iTableUsed = 0;
 }

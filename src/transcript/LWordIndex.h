@@ -52,7 +52,10 @@ public:
     int GetBucketCount(unsigned char first) const;
     int GetEntryCount() const;
     bool IsEmpty() const { return m_iCount == 0; }
-    std::size_t AllocatedBytes() const { return m_pool.AllocatedBytes(); }
+    std::size_t AllocatedBytes() const
+    {
+        return m_entryPool.AllocatedBytes() + m_occurrencePool.AllocatedBytes();
+    }
     void Clear();
 
 private:
@@ -74,7 +77,10 @@ private:
 
     std::array<SBucket, kBuckets> m_buckets{};
     std::int32_t m_iCount = 0;
-    LWordPool m_pool;
+    // Entries and their texts apart from the occurrences, so that walking a chain stays within few cache
+    // lines.
+    LWordPool m_entryPool;
+    LWordPool m_occurrencePool;
     std::vector<WordEntry*> m_table;  // open addressing, at most half full
     std::size_t m_iTableUsed = 0;
 };
