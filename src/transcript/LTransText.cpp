@@ -45,6 +45,16 @@ void CopyName(char (&target)[kTransNameLength + 1], const char* name)
     }
 }
 
+// Copies the whole name with its terminator, or nothing when the buffer is too small.
+bool CopyNameIfItFits(const char* name, char* buffer, int size)
+{
+    if (buffer == nullptr || static_cast<int>(std::strlen(name)) >= size) {
+        return false;
+    }
+    std::strcpy(buffer, name);
+    return true;
+}
+
 int TextLengthOf(const char* text)
 {
     if (text == nullptr) {
@@ -133,15 +143,7 @@ bool LTransText::GetPageName(int page, char* buffer, int size) const
     if (buffer != nullptr && size > 0) {
         buffer[0] = '\0';
     }
-    if (!ValidPage(page) || buffer == nullptr) {
-        return false;
-    }
-    const char* name = m_pPages[page].m_szName;
-    if (static_cast<int>(std::strlen(name)) >= size) {
-        return false;
-    }
-    std::strcpy(buffer, name);
-    return true;
+    return ValidPage(page) && CopyNameIfItFits(m_pPages[page].m_szName, buffer, size);
 }
 
 bool LTransText::GetPageLines(int page, int& first, int& last) const
@@ -322,15 +324,7 @@ bool LTransText::GetLineName(int line, char* buffer, int size) const
         return ValidLine(line);
     }
     buffer[0] = '\0';
-    if (!ValidLine(line)) {
-        return false;
-    }
-    const char* name = m_pLines[line].m_szName;
-    if (static_cast<int>(std::strlen(name)) >= size) {
-        return false;
-    }
-    std::strcpy(buffer, name);
-    return true;
+    return ValidLine(line) && CopyNameIfItFits(m_pLines[line].m_szName, buffer, size);
 }
 
 int LTransText::GetLinePage(int line) const
