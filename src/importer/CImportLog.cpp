@@ -15,37 +15,22 @@ std::int64_t SteadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string LocalTimeStamp()
+}  // namespace
+
+std::string FormatLocalTime(const char* format)
 {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char stamp[64];
-    std::strftime(stamp, sizeof stamp, "%d/%m/%y %H:%M:%S", &local);
-    return stamp;
-}
-
-}  // namespace
-
-std::string FormatTextV(const char* format, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-    return text;
+    char text[128];
+    return std::strftime(text, sizeof text, format, &local) > 0 ? text : "";
 }
 
 std::string FormatText(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = FormatTextV(format, args);
+    std::string text = IImportLog::FormatV(format, args);
     va_end(args);
     return text;
 }
@@ -105,7 +90,7 @@ void CImportLog::ParagraphF(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    Paragraph(FormatTextV(format, args));
+    Paragraph(IImportLog::FormatV(format, args));
     va_end(args);
 }
 
@@ -116,7 +101,7 @@ void CImportLog::RawF(const char* format, ...)
     }
     va_list args;
     va_start(args, format);
-    Write(FormatTextV(format, args));
+    Write(IImportLog::FormatV(format, args));
     va_end(args);
 }
 
@@ -131,8 +116,8 @@ void CImportLog::Stage(const char* text)
         return;
     }
     std::string stageText(text ? text : "");
-    Write("<font color='blue'>" + LocalTimeStamp() + " " + stageText.substr(0, kStageLineTextLimit) +
-          "</font><br>\n");
+    Write("<font color='blue'>" + FormatLocalTime("%d/%m/%y %H:%M:%S") + " " +
+          stageText.substr(0, kStageLineTextLimit) + "</font><br>\n");
     std::fflush(m_pFile);
     m_iLastElapsedMs = ElapsedMs();
     m_events.push_back({stageText.substr(0, kEventTextLimit), m_iLastElapsedMs});

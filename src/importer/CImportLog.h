@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/IImportLog.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -13,13 +15,14 @@ struct SStageEvent {
 };
 
 // The importer's HTML log ("Log file for Parser 2.1"): paragraphs, raw HTML, time-stamped stage lines and
-// the performance summary. Every write is skipped while no file is open, so stages can always log.
-class CImportLog {
+// the performance summary. Every write is skipped while no file is open, so stages can always log. The
+// source adapters of formats/ write to it through IImportLog.
+class CImportLog : public IImportLog {
 public:
     using MsClock = std::function<std::int64_t()>;
 
     explicit CImportLog(MsClock clock = {});
-    ~CImportLog();
+    ~CImportLog() override;
     CImportLog(const CImportLog&) = delete;
     CImportLog& operator=(const CImportLog&) = delete;
 
@@ -28,7 +31,8 @@ public:
     void Start();
     void Close();
 
-    void Paragraph(const std::string& text);
+    void Paragraph(const std::string& text) override;
+    // Formats only when a file is open (the base class's ParagraphF always formats).
     void ParagraphF(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void RawF(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Stage(const char* text);
@@ -50,4 +54,6 @@ private:
 
 // printf-style formatting into a string.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string FormatTextV(const char* format, va_list args);
+
+// The local date and time formatted with strftime.
+std::string FormatLocalTime(const char* format);

@@ -129,6 +129,8 @@ private:
     void DestroyCursors();
     void BeginResult();  // result code 0, error text empty
     int SetFetchResult(int code, const char* text);
+    // Starts the cursor with begin when it has not been started, clears the result, and advances it.
+    xercesc::DOMElement* FetchNext(std::unique_ptr<CDomCursor>& cursor, void (CImporter::*begin)());
 
     // Reading helpers (CImporterReading.cpp)
     struct SPageEntry {

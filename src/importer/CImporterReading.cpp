@@ -49,6 +49,15 @@ int CImporter::SetFetchResult(int code, const char* text)
     return code;
 }
 
+DOMElement* CImporter::FetchNext(std::unique_ptr<CDomCursor>& cursor, void (CImporter::*begin)())
+{
+    if (!cursor) {
+        (this->*begin)();
+    }
+    BeginResult();
+    return cursor->NextElement();
+}
+
 // Videos
 
 void CImporter::BeginVideos()
@@ -60,11 +69,7 @@ void CImporter::BeginVideos()
 int CImporter::GetNextVideo(char* fileName, int fileNameLength, int* startMs, int* durationMs, int* startLine,
                             int* endLine)
 {
-    if (!m_pVideos) {
-        BeginVideos();
-    }
-    BeginResult();
-    DOMElement* video = m_pVideos->NextElement();
+    DOMElement* video = FetchNext(m_pVideos, &CImporter::BeginVideos);
     if (!video) {
         return SetFetchResult(FETCH_NO_MORE_VIDEOS, "No more videos to fetch");
     }
@@ -88,11 +93,7 @@ void CImporter::BeginExhibits()
 int CImporter::GetNextExhibit(char* refId, int refIdLength, char* name, int nameLength, char* fileName,
                               int fileNameLength)
 {
-    if (!m_pExhibits) {
-        BeginExhibits();
-    }
-    BeginResult();
-    DOMElement* exhibit = m_pExhibits->NextElement();
+    DOMElement* exhibit = FetchNext(m_pExhibits, &CImporter::BeginExhibits);
     if (!exhibit) {
         return SetFetchResult(FETCH_NO_MORE_EXHIBITS, "No more exhibits to fetch");
     }
@@ -138,11 +139,7 @@ void CImporter::BeginPeople()
 int CImporter::GetNextPerson(char* id, int idLength, char* name, int nameLength, char* status,
                              int statusLength)
 {
-    if (!m_pPeople) {
-        BeginPeople();
-    }
-    BeginResult();
-    DOMElement* person = m_pPeople->NextElement();
+    DOMElement* person = FetchNext(m_pPeople, &CImporter::BeginPeople);
     if (!person) {
         return SetFetchResult(FETCH_NO_MORE_PEOPLE, "No more witnesses or examiners to fetch");
     }
@@ -300,11 +297,7 @@ std::string CImporter::CommentText(const DOMElement* element)
 
 int CImporter::GetNextAnnotation(STranscriptAnnotation& annotation)
 {
-    if (!m_pAnnotations) {
-        BeginAnnotations();
-    }
-    BeginResult();
-    DOMElement* element = m_pAnnotations->NextElement();
+    DOMElement* element = FetchNext(m_pAnnotations, &CImporter::BeginAnnotations);
     if (!element) {
         return SetFetchResult(FETCH_NO_MORE_ANNOTATIONS, "No more annotations to fetch");
     }
@@ -330,11 +323,7 @@ void CImporter::BeginIssues()
 
 int CImporter::GetNextIssue(char* id, int idLength, char* text, int textLength, bool* active)
 {
-    if (!m_pIssues) {
-        BeginIssues();
-    }
-    BeginResult();
-    DOMElement* issue = m_pIssues->NextElement();
+    DOMElement* issue = FetchNext(m_pIssues, &CImporter::BeginIssues);
     if (!issue) {
         return SetFetchResult(FETCH_NO_MORE_ISSUES, "No more issues to fetch");
     }

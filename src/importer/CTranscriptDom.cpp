@@ -14,16 +14,6 @@ using namespace xercesc;
 
 namespace {
 
-std::string TodayText()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d", &local);
-    return text;
-}
-
 std::string NewTranscriptId()
 {
     static std::mt19937 generator(static_cast<unsigned>(std::time(nullptr)));
@@ -92,7 +82,7 @@ void CTranscriptDom::BuildSkeleton(int lineCount)
 {
     namespace N = DOMNAME;
     DOMElement* root = Root();
-    SetAttribute(root, N::Date, TodayText());
+    SetAttribute(root, N::Date, FormatLocalTime("%Y/%m/%d"));
     SetAttribute(root, N::ID, NewTranscriptId());
     DOMElement* information = CreateElement(N::TranscriptInformation);
     SetIntAttribute(information, N::NumberOfLines, lineCount);
@@ -267,37 +257,27 @@ void CTranscriptDom::LogDomException(const DOMException& error) const
 
 DOMNode* CTranscriptDom::Append(DOMNode* parent, DOMNode* child)
 {
-    if (!parent || !child) {
-        return nullptr;
-    }
-    try {
-        return parent->appendChild(child);
-    } catch (const DOMException& error) {
-        LogDomException(error);
-        return nullptr;
-    }
+    return InsertAt(child, parent, nullptr);
 }
 
 DOMNode* CTranscriptDom::InsertBefore(DOMNode* node, DOMNode* reference)
 {
-    if (!node || !reference || !reference->getParentNode()) {
-        return nullptr;
-    }
-    try {
-        return reference->getParentNode()->insertBefore(node, reference);
-    } catch (const DOMException& error) {
-        LogDomException(error);
-        return nullptr;
-    }
+    return InsertAt(node, reference ? reference->getParentNode() : nullptr, reference);
 }
 
 DOMNode* CTranscriptDom::InsertAfter(DOMNode* node, DOMNode* reference)
 {
-    if (!node || !reference || !reference->getParentNode()) {
+    return InsertAt(node, reference ? reference->getParentNode() : nullptr,
+                    reference ? reference->getNextSibling() : nullptr);
+}
+
+DOMNode* CTranscriptDom::InsertAt(DOMNode* node, DOMNode* parent, DOMNode* before)
+{
+    if (!node || !parent) {
         return nullptr;
     }
     try {
-        return reference->getParentNode()->insertBefore(node, reference->getNextSibling());
+        return parent->insertBefore(node, before);
     } catch (const DOMException& error) {
         LogDomException(error);
         return nullptr;

@@ -83,6 +83,7 @@ public:
 
 private:
     void LogDomException(const xercesc::DOMException& error) const;
+    xercesc::DOMNode* InsertAt(xercesc::DOMNode* node, xercesc::DOMNode* parent, xercesc::DOMNode* before);
 
     CImportLog& m_log;
     CTextTranscoder m_transcoder;

@@ -9,7 +9,7 @@ void SImportState::SetResult(int code, const char* format, ...)
     iResultCode = code;
     va_list args;
     va_start(args, format);
-    szErrorText = FormatTextV(format, args).substr(0, 1023);
+    szErrorText = IImportLog::FormatV(format, args).substr(0, 1023);
     va_end(args);
 }
 
