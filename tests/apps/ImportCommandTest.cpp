@@ -116,4 +116,22 @@ TEST_F(ImportCommandTest, HelpDocumentsEveryOption)
     EXPECT_EQ(Run("import"), 106);  // CLI11: a required argument is missing
 }
 
+TEST_F(ImportCommandTest, PtfWrittenAndReadBack)
+{
+    ASSERT_EQ(Run("-q import " + Quote(kaptest::SamplePath("Deposition of Jane Roe.txt")) + " --ptf " +
+                  Quote(Path("first.ptf"))),
+              0)
+        << err;
+    std::string ptf = ReadFile(Path("first.ptf"));
+    EXPECT_EQ(ptf.rfind("begin=Head\r\ntype=ptf\r\nversion=1.4\r\nend=Head\r\n", 0), 0u);
+    EXPECT_EQ(ptf.substr(ptf.size() - 10), "end=Text\r\n");
+
+    ASSERT_EQ(Run("-q import " + Quote(Path("first.ptf")) + " --ptf " + Quote(Path("second.ptf"))), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Type: PTF (Verbatix's Portable Transcript Format\n"));
+    EXPECT_EQ(Count(ReadFile(Path("second.ptf")), "\r\nfmt=pb\r\n"), Count(ptf, "\r\nfmt=pb\r\n"));
+
+    EXPECT_EQ(Run("-q import " + Quote(Path("first.ptf")) + " --ptf " + Quote(Path("no/such/folder/x.ptf"))), 1);
+    EXPECT_THAT(err, HasSubstr("cannot write the PTF file"));
+}
+
 }  // namespace
