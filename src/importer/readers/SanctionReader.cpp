@@ -6,7 +6,6 @@
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
 #include "importer/SImportState.h"
-#include "importer/readers/CImportLogBridge.h"
 #include "importer/readers/Readers.h"
 
 #include <locale.h>
@@ -321,8 +320,7 @@ int ReadSanction(CTranscriptDom& dom, SImportState& state, CImportLog& log)
     state.options.iPageLength = kSanctionPageLength;
     state.iLineCount = 0;
 
-    CImportLogBridge bridge(log);
-    CSQLInterface database(&bridge, state.szInputPath, true);
+    CSQLInterface database(&log, state.szInputPath, true);
     if (!database.IsConnected()) {
         throw IMPORTER::CException(46, "Cannot connect to .mdb database");
     }

@@ -1,7 +1,6 @@
 #include "formats/CWordConverter.h"
 #include "importer/CImportLog.h"
 #include "importer/SImportState.h"
-#include "importer/readers/CImportLogBridge.h"
 #include "importer/readers/Readers.h"
 
 #include <cstdio>
@@ -30,8 +29,7 @@ int ReadWord(CTranscriptDom& dom, SImportState& state, CImportLog& log)
     std::string textPath = state.szInputPath + "-tmp.txt";
     log.ParagraphF("The transcript extracted from the DOC file will be put in %s", textPath.c_str());
 
-    CImportLogBridge bridge(log);
-    CWordConverter converter(&bridge, state.szSupportDirectory);
+    CWordConverter converter(&log, state.szSupportDirectory);
     if (!converter.Convert(state.szInputPath, textPath)) {
         state.SetResult(kWordImportFailed, "Failed to import MS Word document");
         return kWordImportFailed;
