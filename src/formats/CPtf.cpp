@@ -172,9 +172,9 @@ void CPtf::CollectLineLists(SLineLists& lists)
             lists.szLineNames += line.szNumber;
             lists.szTimeStamps += line.szTimeStamp;
         } else if (status == FETCH_PAGE_BREAK) {
-            int number = static_cast<int>(std::strtol(line.szNumber, nullptr, 10));
+            long long number = std::strtoll(line.szNumber, nullptr, 10);
             if (lists.iFirstPage == 0 && number != 0) {
-                lists.iFirstPage = number - pageBreaks;
+                lists.iFirstPage = static_cast<int>(std::clamp<long long>(number - pageBreaks, INT_MIN, INT_MAX));
             }
             lists.szPageNames += line.szNumber;
             lists.szPageNames += ',';

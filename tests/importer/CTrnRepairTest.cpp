@@ -100,6 +100,21 @@ TEST(CTrnRepairTest, NotesOutOfLineOrderThrow22)
     EXPECT_NO_THROW(Repair("<Notes>\n<Note TLine=\"8\">\n<Note TLine=\"8\">\n"));
 }
 
+TEST(CTrnRepairTest, TooManyTranscriptLinesThrow35)
+{
+    std::string lines;
+    for (int i = 0; i < 200000; ++i) {
+        lines += "x\n";
+    }
+    EXPECT_NO_THROW(Repair("<Transcript>\n" + lines + "</Transcript>\n"));
+    try {
+        Repair("<Transcript>\n" + lines + "one too many\n");
+        FAIL() << "no exception";
+    } catch (const IMPORTER::CException& error) {
+        EXPECT_EQ(error.Code(), 35);
+    }
+}
+
 TEST(CTrnRepairTest, BadCharactersBecomeSpacesAndAreLogged)
 {
     std::vector<std::string> log;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <new>
 
 using namespace xercesc;
@@ -516,7 +517,7 @@ void CPtfReader::AddPageBreak(DOMElement* speech)
     m_dom.Append(speech, pageBreak);
     ++m_state.iPageCount;
     if (m_szPageNames.empty()) {
-        m_dom.SetIntAttribute(pageBreak, DOMNAME::Number, m_iPageCounter++);
+        m_dom.SetAttribute(pageBreak, DOMNAME::Number, std::to_string(m_iPageCounter++));
     } else {
         std::string name;
         NextPtfListEntry(m_szPageNames, m_iPageNamePos, name);
@@ -525,9 +526,10 @@ void CPtfReader::AddPageBreak(DOMElement* speech)
             // Page numbers read from the file count as found, so that later stages keep them.
             ++m_state.iPageNumberMatchCount;
         }
-        int number = LeadingInt(name);
+        long long number = LeadingInt(name);
         if (!m_bFirstPageSettled && number != 0) {
-            m_state.options.iFirstPageNumber = number - m_iPageBreaksMade;
+            m_state.options.iFirstPageNumber =
+                static_cast<int>(std::clamp<long long>(number - m_iPageBreaksMade, INT_MIN, INT_MAX));
             m_bFirstPageSettled = true;
         }
     }

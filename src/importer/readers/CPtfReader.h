@@ -64,7 +64,7 @@ private:
     size_t m_iPageNamePos = 0;
     size_t m_iLineNamePos = 0;
     bool m_bFirstPageSettled = false;
-    int m_iPageCounter = 0;
+    long long m_iPageCounter = 0;
     int m_iPageBreaksMade = 0;
     int m_iLinesSinceBreak = 0;
 };

@@ -1,6 +1,7 @@
 #include "importer/readers/CTrnRepair.h"
 
 #include "importer/CException.h"
+#include "importer/SImportState.h"
 
 #include <algorithm>
 #include <climits>
@@ -262,6 +263,10 @@ void CTrnRepair::TranscriptLine(const std::string& line, std::string& out)
 
 void CTrnRepair::WriteLineElement(std::string_view text, std::string& out)
 {
+    if (m_iLinesWritten >= SImportState::kMaxLines) {
+        throw IMPORTER::CException(35, "The importer is configured to reject transcripts longer than %d lines",
+                                   SImportState::kMaxLines);
+    }
     out += "<Line>";
     out += EscapeAngles(text);
     out += "</Line>\n";

@@ -27,7 +27,7 @@ public:
 
     // Repairs one line as read (at most kMaxLineLength characters, its line feed included when it has
     // one) and appends the repaired XML to out. Throws IMPORTER::CException 22 when a note refers to an
-    // earlier transcript line than the note before it.
+    // earlier transcript line than the note before it, 35 when the transcript has too many lines.
     void RepairLine(std::string_view line, std::string& out);
 
     int PageBreakCount() const { return m_iPageBreaks; }

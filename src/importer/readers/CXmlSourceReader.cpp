@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <climits>
 #include <vector>
 
 using namespace xercesc;
@@ -28,9 +30,9 @@ bool IsBlankText(std::string_view text)
 int FirstPageNumberFromBreaks(const std::vector<std::string>& numbers)
 {
     for (size_t index = 1; index < numbers.size(); ++index) {
-        int number = ParseIntOr(numbers[index], 0);
+        long long number = ParseIntOr(numbers[index], 0);
         if (number != 0) {
-            return number - static_cast<int>(index) + 1;
+            return static_cast<int>(std::clamp<long long>(number - static_cast<long long>(index) + 1, INT_MIN, INT_MAX));
         }
     }
     return 1;
@@ -78,7 +80,7 @@ int CXmlSourceReader::ReadVerbatixXml()
 int CXmlSourceReader::ReadXmlLegal()
 {
     m_log.Paragraph("Transcript appears to be in xmlLegal XML format ");
-    std::string stylesheet = m_state.szSupportDirectory + "/unBrix.xsl";
+    std::string stylesheet = (std::filesystem::path(m_state.szSupportDirectory) / "unBrix.xsl").string();
     if (access(stylesheet.c_str(), R_OK) != 0) {
         return Fail(16, FormatText("Cannot access stylesheet '%s'", stylesheet.c_str()));
     }
