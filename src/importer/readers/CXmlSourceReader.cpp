@@ -67,12 +67,10 @@ int CXmlSourceReader::ReadVerbatixXml()
     if (result != 0) {
         return result;
     }
-    ReadPageFigures();
-    DOMElement* information = m_dom.Shortcuts().pInformation;
-    m_state.iLineCount = m_dom.GetIntAttribute(information, DOMNAME::NumberOfLines, 0);
-    std::string hasLineNumbers = m_dom.GetAttribute(information, DOMNAME::HasLineNumbers);
+    std::string hasLineNumbers = m_dom.GetAttribute(m_dom.Shortcuts().pInformation, DOMNAME::HasLineNumbers);
     m_state.bHasLineNumbers = strncasecmp(hasLineNumbers.c_str(), "yes", 3) == 0;
-    RenumberLines();
+    // The line count is the number of Line elements, whatever NumberOfLines says.
+    ReadPagesAndRenumberLines();
     ConvertAnnotationTexts();
     return 0;
 }
@@ -135,15 +133,20 @@ int CXmlSourceReader::FindMainElements()
     return 0;
 }
 
-void CXmlSourceReader::ReadPageFigures()
+void CXmlSourceReader::ReadPagesAndRenumberLines()
 {
     DOMElement* root = m_dom.Root();
     m_state.options.iPageLength = m_dom.GetIntAttribute(root, DOMNAME::LinesPerPage, 0);
     m_state.iPageCount = m_dom.GetIntAttribute(root, DOMNAME::TotalPages, 0);
     std::vector<std::string> numbers;
-    CDomCursor breaks(root, EDomFilter::PageBreaks);
-    while (DOMElement* pageBreak = breaks.NextElement()) {
-        numbers.push_back(m_dom.GetAttribute(pageBreak, DOMNAME::Number));
+    int lines = 0;
+    CDomCursor body(root, EDomFilter::LinesAndBreaks);  // one walk for both: the document may be large
+    while (DOMElement* element = body.NextElement()) {
+        if (std::u16string_view(element->getTagName()) == DOMNAME::Line) {
+            m_dom.SetIntAttribute(element, DOMNAME::AbsNum, lines++);
+        } else {
+            numbers.push_back(m_dom.GetAttribute(element, DOMNAME::Number));
+        }
     }
     if (m_state.iPageCount <= 0) {
         m_state.iPageCount = static_cast<int>(numbers.size());
@@ -151,16 +154,7 @@ void CXmlSourceReader::ReadPageFigures()
     if (!m_state.options.bManualPageNumbering) {
         m_state.options.iFirstPageNumber = FirstPageNumberFromBreaks(numbers);
     }
-}
-
-void CXmlSourceReader::RenumberLines()
-{
-    int count = 0;
-    CDomCursor lines(m_dom.Root(), EDomFilter::Lines);
-    while (DOMElement* line = lines.NextElement()) {
-        m_dom.SetIntAttribute(line, DOMNAME::AbsNum, count++);
-    }
-    m_state.iLineCount = count;
+    m_state.iLineCount = lines;
 }
 
 void CXmlSourceReader::ConvertAnnotationTexts()

@@ -25,8 +25,7 @@ public:
 
 private:
     int FindMainElements();
-    void ReadPageFigures();
-    void RenumberLines();
+    void ReadPagesAndRenumberLines();
     void ConvertAnnotationTexts();
     int Fail(int code, const std::string& text);
 
