@@ -2,6 +2,7 @@
 
 #include "ReaderFixture.h"
 #include "importer/CException.h"
+#include "importer/CImporter.h"
 #include "importer/CrLfLines.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,19 @@ TEST_F(PtfReaderTest, TextOfMoreThan200000LinesIsRejected)
         EXPECT_EQ(error.Code(), 35);
         EXPECT_STREQ(error.Message(), "The importer is configured to reject transcripts longer than 200000 lines");
     }
+}
+
+TEST(PtfImportTest, PcfFilesAreNotReadYet)
+{
+    kaptest::TempDir dir;
+    kaptest::WriteFile(dir / "case.pcf", CrLf({"begin=Head", "type=pcf", "version=1.0", "end=Head"}));
+    CImporter importer;
+    EXPECT_EQ(importer.Import((dir / "case.pcf").c_str(), "", (dir / "log.html").c_str(), "", nullptr, nullptr), 47);
+    EXPECT_EQ(importer.AssessType(nullptr), 5);
+    EXPECT_STREQ(importer.GetErrorText(), "Cannot find correct type in Head section in PTF");
+    EXPECT_NE(kaptest::ReadFile(dir / "log.html")
+                  .find("<p>Import of PCF files not fully supported yet... only first transcript will be imported</p>"),
+              std::string::npos);
 }
 
 TEST(PtfReaderHelpersTest, SplitsLinesAndLists)
