@@ -35,7 +35,8 @@ void ReadEverything(CImporter& importer)
 {
     char text[256], number[16], stamp[16];
     importer.BeginLines();
-    while (importer.GetNextLine(text, sizeof text, number, sizeof number, stamp, sizeof stamp) != FETCH_NO_MORE_LINES) {
+    while (importer.GetNextLine(text, sizeof text, number, sizeof number, stamp, sizeof stamp) !=
+           FETCH_NO_MORE_LINES) {
     }
     for (int page = 0; page <= importer.GetPageCount(); ++page) {
         int lines = 0;

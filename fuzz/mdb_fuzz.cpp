@@ -30,13 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr) return 0;
+        if (file == nullptr)
+            return 0;
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
     CNullLog log;
     IMPORTER::CSQLInterface database(&log, path);
-    if (!database.IsConnected()) return 0;
+    if (!database.IsConnected())
+        return 0;
     IMPORTER::STranscriptInfo info;
     database.GetTranscriptInfo(info);
     IMPORTER::SVideoRow video;

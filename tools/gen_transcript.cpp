@@ -32,11 +32,13 @@ struct SLayout {
 };
 
 const char* const kWords[] = {
-    "the", "contract", "meeting", "invoice", "shipment", "office", "report", "email", "schedule", "account",
-    "you", "remember", "were", "present", "when", "signed", "document", "company", "board", "minutes",
-    "payment", "March", "April", "warehouse", "delivery", "manager", "said", "that", "was", "not",
-    "sure", "about", "whether", "anyone", "else", "there", "after", "before", "during", "call",
-    "telephone", "spreadsheet", "numbers", "budget", "quarter", "audit", "records", "file", "copy", "draft"};
+    "the",       "contract",    "meeting", "invoice",  "shipment", "office",  "report",  "email",
+    "schedule",  "account",     "you",     "remember", "were",     "present", "when",    "signed",
+    "document",  "company",     "board",   "minutes",  "payment",  "March",   "April",   "warehouse",
+    "delivery",  "manager",     "said",    "that",     "was",      "not",     "sure",    "about",
+    "whether",   "anyone",      "else",    "there",    "after",    "before",  "during",  "call",
+    "telephone", "spreadsheet", "numbers", "budget",   "quarter",  "audit",   "records", "file",
+    "copy",      "draft"};
 
 class CTranscriptWriter {
 public:
@@ -146,10 +148,7 @@ private:
         return clock;
     }
 
-    void Emit(const std::string& text)
-    {
-        m_out << text << (m_layout.bDosLineEnds ? "\r\n" : "\n");
-    }
+    void Emit(const std::string& text) { m_out << text << (m_layout.bDosLineEnds ? "\r\n" : "\n"); }
 
     // ---- content ----------------------------------------------------------------------------------
     std::string Heading(const std::string& word) const
@@ -257,7 +256,7 @@ private:
         if (roll == 0 && m_nextExhibit <= m_layout.iExhibits) {
             AddBodyLine("        (" + ExhibitName(m_nextExhibit) + " was marked for identification.)");
             Speak("     Q.   ", "I am handing you what has been marked as " + ExhibitName(m_nextExhibit) +
-                                     ". Do you recognise it?");
+                                    ". Do you recognise it?");
             ++m_nextExhibit;
         } else if (roll == 1 && m_nextExhibit > 1) {
             int earlier = 1 + static_cast<int>(m_random() % (m_nextExhibit - 1));
@@ -380,7 +379,8 @@ int main(int argc, char** argv)
     app.add_option("-o,--output", output, "Output file (default: standard output)");
     app.add_option("--pages", layout.iPages, "Number of pages")->check(CLI::Range(5, 1000000));
     app.add_option("--lines", lines, "Approximate number of text lines (overrides --pages)");
-    app.add_option("--lines-per-page", layout.iLinesPerPage, "Numbered lines a page")->check(CLI::Range(5, 80));
+    app.add_option("--lines-per-page", layout.iLinesPerPage, "Numbered lines a page")
+        ->check(CLI::Range(5, 80));
     app.add_option("--exhibits", layout.iExhibits, "Exhibits mentioned")->check(CLI::Range(0, 10000));
     app.add_option("--seed", layout.uSeed, "Random seed");
     app.add_option("--witness", layout.szWitness, "Witness name (in capitals)");

@@ -1,7 +1,7 @@
-#include "CliApp.h"
-#include "Command.h"
 #include "CTerminalProgress.h"
 #include "CVideoBesideTranscript.h"
+#include "CliApp.h"
+#include "Command.h"
 #include "ImportReport.h"
 
 #include "formats/CDotVid.h"
@@ -66,37 +66,41 @@ public:
         sub.add_option("FILE", o.szInput, "Transcript file to import")->required();
         sub.add_option("--dom", o.szDomPath, "Write the transcript DOM (UTF-8 XML) to this file");
         sub.add_option("--log", o.szLogPath, "Write the HTML import log to this file");
-        sub.add_option("--body-text", o.szBodyTextPath, "Write the text of every transcript line to this file");
+        sub.add_option("--body-text", o.szBodyTextPath,
+                       "Write the text of every transcript line to this file");
         sub.add_option("--ptf", o.szPtfPath, "Write the transcript as a PTF file");
         sub.add_option("--support-dir", o.szSupportDirectory, "Folder with the importer's support files");
-        sub.add_option("--vid", o.szVidPath, "Write the video sync file (.vid) here when the transcript has videos");
-        sub.add_option("--words", o.szWordsPath,
-                       "Write the word index here: one line per occurrence, word, tab, line of the shown "
-                       "transcript (headers and footers counted), tab, column");
-        sub.add_option("--blank-lines", o.blankLines,
-                       "Blank lines when reading: 0 keep all, 1 skip them when lines are numbered, 2 skip all "
-                       "(default 0)")
+        sub.add_option("--vid", o.szVidPath,
+                       "Write the video sync file (.vid) here when the transcript has videos");
+        sub.add_option(
+            "--words", o.szWordsPath,
+            "Write the word index here: one line per occurrence, word, tab, line of the shown transcript (headers and footers counted), tab, column");
+        sub.add_option(
+               "--blank-lines", o.blankLines,
+               "Blank lines when reading: 0 keep all, 1 skip them when lines are numbered, 2 skip all (default 0)")
             ->check(CLI::Range(0, 2));
         sub.add_option("--max-line-length", o.maxLineLength,
                        "Longest source line in characters, 10 to 1000 (default 127)");
         sub.add_flag("--wrap", o.bWrap, "Split over-long source lines at a space instead of cutting them");
         sub.add_option("--first-page", o.firstPage, "Number pages in order from this number");
         sub.add_option("--page-length", o.pageLength, "Every page has this many lines (default: estimated)");
-        sub.add_flag("--no-page-length-estimate", o.bNoEstimate,
-                     "Neither estimate nor adjust page lengths");
+        sub.add_flag("--no-page-length-estimate", o.bNoEstimate, "Neither estimate nor adjust page lengths");
         sub.add_option("--page-break-pattern", o.pageBreakPattern, "Text that marks a page break");
         sub.add_option("--page-break-offset", o.pageBreakOffset,
                        "Break this many lines after (positive) or before (negative) the pattern line");
-        sub.add_option("--max-header-lines", o.maxHeaderLines, "Most header lines a page may have (default 12)");
-        sub.add_option("--max-footer-lines", o.maxFooterLines, "Most footer lines a page may have (default 12)");
+        sub.add_option("--max-header-lines", o.maxHeaderLines,
+                       "Most header lines a page may have (default 12)");
+        sub.add_option("--max-footer-lines", o.maxFooterLines,
+                       "Most footer lines a page may have (default 12)");
         sub.add_option("--header-lines", o.headerLines, "Every page has exactly this many header lines");
         sub.add_option("--footer-lines", o.footerLines, "Every page has exactly this many footer lines");
         sub.add_flag("--look-harder", o.bLookHarder, "Search harder for page numbers");
         sub.add_flag("--inherit-line-numbers", o.bInherit,
                      "A line without a line number takes the number of the line before it");
         sub.add_flag("--any-first-line-number", o.bAnyFirst, "The first line number need not be 1");
-        sub.add_flag("--no-stored-options", o.bNoStoredOptions,
-                     "Ignore the import options stored with 'kapmaker options' (options given here always win)");
+        sub.add_flag(
+            "--no-stored-options", o.bNoStoredOptions,
+            "Ignore the import options stored with 'kapmaker options' (options given here always win)");
     }
 
     int Run(const SGlobalOptions& global) override
@@ -121,14 +125,15 @@ public:
             std::fprintf(stderr, "Failed to import transcript: %s\n", importer.GetErrorText());
             return 1;
         }
-        if (!m_options.szBodyTextPath.empty() && importer.WriteBodyText(m_options.szBodyTextPath.c_str()) != 0) {
+        if (!m_options.szBodyTextPath.empty() &&
+            importer.WriteBodyText(m_options.szBodyTextPath.c_str()) != 0) {
             std::fprintf(stderr, "kapmaker import: %s\n", importer.GetErrorText());
             return 1;
         }
         errno = 0;
         if (!m_options.szPtfPath.empty() && !WritePtf(importer, m_options.szPtfPath)) {
-            std::fprintf(stderr, "kapmaker import: cannot write the PTF file '%s': %s\n", m_options.szPtfPath.c_str(),
-                         std::strerror(errno ? errno : EIO));
+            std::fprintf(stderr, "kapmaker import: cannot write the PTF file '%s': %s\n",
+                         m_options.szPtfPath.c_str(), std::strerror(errno ? errno : EIO));
             return 1;
         }
         if ((!m_options.szVidPath.empty() && !WriteVideoSync(importer)) ||
@@ -145,7 +150,8 @@ private:
     bool WriteVideoSync(CImporter& importer) const
     {
         if (importer.GetVideoCount() == 0) {
-            std::fprintf(stderr, "kapmaker import: the transcript has no videos; no video sync file written\n");
+            std::fprintf(stderr,
+                         "kapmaker import: the transcript has no videos; no video sync file written\n");
             return true;
         }
         if (!CDotVid(nullptr).WriteFromImporter(m_options.szVidPath, importer)) {
@@ -170,7 +176,8 @@ private:
             out.close();
         }
         if (!out) {
-            std::fprintf(stderr, "kapmaker import: Unable to open dump file '%s'\n", m_options.szWordsPath.c_str());
+            std::fprintf(stderr, "kapmaker import: Unable to open dump file '%s'\n",
+                         m_options.szWordsPath.c_str());
             return false;
         }
         return true;
@@ -192,8 +199,8 @@ private:
         CTerminalProgress::InstallInterruptCancel();
         CVideoBesideTranscript videoLocator(m_options.szInput);
         int result = importer.Import(m_options.szInput.c_str(), m_options.szDomPath.c_str(),
-                                     m_options.szLogPath.c_str(), m_options.szSupportDirectory.c_str(), &videoLocator,
-                                     &progress);
+                                     m_options.szLogPath.c_str(), m_options.szSupportDirectory.c_str(),
+                                     &videoLocator, &progress);
         CTerminalProgress::RestoreInterrupt();
         progress.Finish();
         return result;
@@ -202,23 +209,34 @@ private:
     void Apply(CImporter& importer) const
     {
         const SImportCommandOptions& o = m_options;
-        if (o.blankLines) importer.SetShowBlankLines(*o.blankLines);
-        if (o.maxLineLength) importer.SetMaxLineLength(*o.maxLineLength);
+        if (o.blankLines)
+            importer.SetShowBlankLines(*o.blankLines);
+        if (o.maxLineLength)
+            importer.SetMaxLineLength(*o.maxLineLength);
         importer.SetWrapLongLines(o.bWrap);
-        if (o.firstPage) importer.SetFirstPageNumber(*o.firstPage);
+        if (o.firstPage)
+            importer.SetFirstPageNumber(*o.firstPage);
         if (o.pageLength) {
-            importer.SetEstimatePageLength(true);  // a fixed page length takes effect in the page-length stages
+            importer.SetEstimatePageLength(
+                true);  // a fixed page length takes effect in the page-length stages
             importer.SetPageLength(*o.pageLength);
         }
-        if (o.bNoEstimate) importer.SetEstimatePageLength(false);
+        if (o.bNoEstimate)
+            importer.SetEstimatePageLength(false);
         if (o.pageBreakPattern || o.pageBreakOffset) {
-            importer.SetPageBreakPattern(o.pageBreakPattern.value_or("").c_str(), o.pageBreakOffset.value_or(0));
+            importer.SetPageBreakPattern(o.pageBreakPattern.value_or("").c_str(),
+                                         o.pageBreakOffset.value_or(0));
         }
-        if (o.maxHeaderLines) importer.LimitHeaderLines(*o.maxHeaderLines);
-        if (o.maxFooterLines) importer.LimitFooterLines(*o.maxFooterLines);
-        if (o.headerLines) importer.SetHeaderLines(*o.headerLines);
-        if (o.footerLines) importer.SetFooterLines(*o.footerLines);
-        if (o.bLookHarder) importer.SetLookHarderForPageNumbers(true);
+        if (o.maxHeaderLines)
+            importer.LimitHeaderLines(*o.maxHeaderLines);
+        if (o.maxFooterLines)
+            importer.LimitFooterLines(*o.maxFooterLines);
+        if (o.headerLines)
+            importer.SetHeaderLines(*o.headerLines);
+        if (o.footerLines)
+            importer.SetFooterLines(*o.footerLines);
+        if (o.bLookHarder)
+            importer.SetLookHarderForPageNumbers(true);
         importer.SetInheritLineNumbers(o.bInherit);
         importer.SetAcceptAnyFirstLineNumber(o.bAnyFirst);
     }

@@ -181,8 +181,7 @@ public:
         sub.add_option("TRANSCRIPT", m_szTranscript, "Transcript file to import")->required();
         sub.add_option(
             "--exhibit", m_exhibitArguments,
-            "An exhibit file and its names: PATH[=PRIMARY[|ALTERNATE...]] (default primary name: the "
-            "file name without folder and extension); repeat for more exhibits");
+            "An exhibit file and its names: PATH[=PRIMARY[|ALTERNATE...]] (default primary name: the file name without folder and extension); repeat for more exhibits");
         sub.add_flag("--json", m_bJson, "Print the exhibits and their hits as JSON");
     }
 

@@ -110,8 +110,7 @@ int CFileChooser::ChooseFileToSave(void* owner, std::string& path, const CFileFi
     if (answer.eOutcome != EFileDialogOutcome::CHOSEN) {
         path.clear();
         if (answer.eOutcome == EFileDialogOutcome::FAILED) {
-            Log("The common dialog box function failed during initialization. This error often occurs when "
-                "sufficient memory is not available.");
+            Log("The common dialog box function failed during initialization. This error often occurs when sufficient memory is not available.");
         } else {
             Log("%s", "");
         }

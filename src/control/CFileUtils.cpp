@@ -297,9 +297,7 @@ std::string CFileUtils::GetTempDir(const char* prefix, bool clean, int number)
             Log("_mkdir failed to make directory '%s'", stored.c_str());
             break;
         case ETempDirState::FOREIGN:
-            Log("The Registry said temp dir %d is at %s but this is not a directory of this user (a symbolic "
-                "link, "
-                "a file, or a folder others own or may write); a new one is made",
+            Log("The Registry said temp dir %d is at %s but this is not a directory of this user (a symbolic link, a file, or a folder others own or may write); a new one is made",
                 number, stored.c_str());
             break;
     }
@@ -365,9 +363,7 @@ int CFileUtils::EmptyDirectory(const std::string& directory)
         }
         ++failures;
         if (errno == EACCES || errno == EPERM) {
-            Log("Failed to delete file '%s' because it is read-only (and we can't turn the read-only flag "
-                "off) or "
-                "because someone has it open",
+            Log("Failed to delete file '%s' because it is read-only (and we can't turn the read-only flag off) or because someone has it open",
                 path.c_str());
         } else if (errno == ENOENT || errno == ENAMETOOLONG || errno == ENOTDIR) {
             Log("Failed to delete file '%s' because the path is bad", path.c_str());

@@ -95,8 +95,7 @@ std::size_t CExhibitMatcher::CountFirstPass(ITranscriptReader& reader, int mode)
         previousLength = text.size();
     }
     m_iLineCount = count;
-    Log("First pass of transcript text suggest there are %d lines and that we'll need a buffer of no more "
-        "than %d bytes",
+    Log("First pass of transcript text suggest there are %d lines and that we'll need a buffer of no more than %d bytes",
         AsInt(count), AsInt(size));
     return size;
 }
@@ -154,8 +153,7 @@ bool CExhibitMatcher::AppendLine(std::size_t ordinal, const std::string& text, c
                                  std::int32_t page)
 {
     if (ordinal >= m_iLineCount) {
-        Log("Warning: line number read from transcript (%d) is greater than the number of lines we counted "
-            "(%d)",
+        Log("Warning: line number read from transcript (%d) is greater than the number of lines we counted (%d)",
             AsInt(ordinal), AsInt(m_iLineCount));
         if (m_iLineCount == 0) {
             return false;

@@ -132,8 +132,7 @@ void CImporterTextReader::ReadVideos(CVideoCollection& videos)
         if (result != FETCH_VIDEO) {
             break;
         }
-        Log("The transcript importer has another video for us.  Path = %s; Start Time = %dms; "
-            "Duration = %dms; Start Line Number = %d; End Line Number = %d",
+        Log("The transcript importer has another video for us.  Path = %s; Start Time = %dms; Duration = %dms; Start Line Number = %d; End Line Number = %d",
             path, startMs, durationMs, startLine, endLine);
         videos.SetVideoStats(path, startMs, static_cast<int>(static_cast<long long>(startMs) + durationMs),
                              startLine, static_cast<int>(static_cast<long long>(endLine) - startLine + 1),

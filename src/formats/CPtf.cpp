@@ -75,8 +75,8 @@ void ReadDateOnly(const std::string& date, int& year, int& month, int& day)
 std::string PtfSingleLineValue(const std::string& value)
 {
     std::string clean = value;
-    std::replace_if(clean.begin(), clean.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; },
-                    ' ');
+    std::replace_if(
+        clean.begin(), clean.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; }, ' ');
     return clean;
 }
 
@@ -119,8 +119,8 @@ bool CPtf::Write(std::FILE* stream)
         return false;
     }
     m_pStream = stream;
-    bool ok = WriteHead() && WriteCaseInfo() && WriteTranscriptInfo() && WriteIssues() && WriteAnnotations() &&
-              WriteText();
+    bool ok = WriteHead() && WriteCaseInfo() && WriteTranscriptInfo() && WriteIssues() &&
+              WriteAnnotations() && WriteText();
     m_pStream = nullptr;
     return ok;
 }
@@ -174,7 +174,8 @@ void CPtf::CollectLineLists(SLineLists& lists)
         } else if (status == FETCH_PAGE_BREAK) {
             long long number = std::strtoll(line.szNumber, nullptr, 10);
             if (lists.iFirstPage == 0 && number != 0) {
-                lists.iFirstPage = static_cast<int>(std::clamp<long long>(number - pageBreaks, INT_MIN, INT_MAX));
+                lists.iFirstPage =
+                    static_cast<int>(std::clamp<long long>(number - pageBreaks, INT_MIN, INT_MAX));
             }
             lists.szPageNames += line.szNumber;
             lists.szPageNames += ',';

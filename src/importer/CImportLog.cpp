@@ -133,8 +133,7 @@ void CImportLog::PerformanceSummary()
         total = 1;
     }
     Write(
-        "<h4>Performance summary</h4><table border=1 cellspacing=0><tr><td><i>Event</td><td "
-        "align=right><i>Secs</td><td align=right><i>Percent</td></td></tr>\n");
+        "<h4>Performance summary</h4><table border=1 cellspacing=0><tr><td><i>Event</td><td align=right><i>Secs</td><td align=right><i>Percent</td></td></tr>\n");
     double percentSum = 0.0;
     for (std::size_t i = 0; i + 1 < m_events.size(); ++i) {
         std::int32_t duration = m_events[i + 1].iElapsedMs - m_events[i].iElapsedMs;

@@ -63,8 +63,7 @@ void CImporter::RunPipeline(const std::string& domOutputPath, const std::string&
     if (!logPath.empty() && m_log.Open(logPath)) {
         m_log.Start();
         m_log.Paragraph(
-            "<html><head><title>Log file for Parser 2.1</title></head><body><h4>Log file for Parser "
-            "2.1</h4>");
+            "<html><head><title>Log file for Parser 2.1</title></head><body><h4>Log file for Parser 2.1</h4>");
     }
     try {
         m_log.ParagraphF("Reading transcript from file '%s'", m_state.szInputPath.c_str());

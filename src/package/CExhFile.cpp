@@ -87,8 +87,7 @@ bool CExhFile::PlaceExhibit(const std::string& directory, CExhibitListIntf& exhi
         std::string destination = directory + "/" + packageName;
         if (exhibit.IsScanned())
             return Fail(
-                "Error: Document claims that it was scanned, yet CKapFile was passed a null ScanSession "
-                "pointer!?!",
+                "Error: Document claims that it was scanned, yet CKapFile was passed a null ScanSession pointer!?!",
                 "Internal error: cannot find scanned document for exhibit '" + exhibit.GetPrimaryName() +
                     "'");
         std::error_code error;

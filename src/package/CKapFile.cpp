@@ -357,9 +357,7 @@ bool CKapFile::AcquireTranscript()
         if (!ConvertSanctionTranscript())
             m_szTranscriptPath.clear();
     } else {
-        Log("File %s is not a Sanction MDB - file extension is '%s' - so we don't need to use the importer "
-            "to "
-            "convert it to PTF",
+        Log("File %s is not a Sanction MDB - file extension is '%s' - so we don't need to use the importer to convert it to PTF",
             m_szTranscriptPath.c_str(), extension.c_str());
     }
     bool isPtf = EndsWithIgnoringCase(m_szTranscriptPath, ".ptf");
@@ -581,10 +579,9 @@ EDeleteAnswer CKapFile::DeleteWithPrompt(const std::string& path)
             return EDeleteAnswer::Ignore;
         if (m_pOwnerWindow == nullptr || !m_deletePrompt)
             return EDeleteAnswer::Ignore;
-        EDeleteAnswer answer = m_deletePrompt("Failed to delete file '" + path +
-                                              "'.\n\nPerhaps you opened this file in another "
-                                              "application?\n\nDo you wish to Abort the KAP creation "
-                                              "process, Retry the delete, or simply Ignore this error?");
+        EDeleteAnswer answer = m_deletePrompt(
+            "Failed to delete file '" + path +
+            "'.\n\nPerhaps you opened this file in another application?\n\nDo you wish to Abort the KAP creation process, Retry the delete, or simply Ignore this error?");
         if (answer != EDeleteAnswer::Retry)
             return answer;
     }

@@ -105,9 +105,9 @@ private:
                      "We are putting a PTF transcript into the KAP (instead of the usual TXT transcript).");
         std::string ptfPath = m_szWorkDir + "/transcript.ptf";
         if (!WritePtf(*m_request.pImporter, ptfPath)) {
-            WorkspaceAlert(m_pLogger,
-                           "There was an internal error and we failed to create the PTF transcript to put "
-                           "in the KAP");
+            WorkspaceAlert(
+                m_pLogger,
+                "There was an internal error and we failed to create the PTF transcript to put in the KAP");
             m_result.szErrorText = "Failed to write PTF";
             return false;
         }

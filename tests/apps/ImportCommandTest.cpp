@@ -35,8 +35,8 @@ class ImportCommandTest : public testing::Test {
 protected:
     int Run(const std::string& arguments)
     {
-        std::string command = "KAPMAKER_REGISTRY_DIR=" + Quote(m_dir / "hives") + " " + std::string(KAPMAKER_EXE) +
-                              " " + arguments + " >" + Quote(m_dir / "out.txt") +
+        std::string command = "KAPMAKER_REGISTRY_DIR=" + Quote(m_dir / "hives") + " " +
+                              std::string(KAPMAKER_EXE) + " " + arguments + " >" + Quote(m_dir / "out.txt") +
                               " 2>" + Quote(m_dir / "err.txt");
         int status = std::system(command.c_str());
         out = ReadFile(m_dir / "out.txt");
@@ -75,7 +75,8 @@ TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
 TEST_F(ImportCommandTest, OptionsReachTheImporter)
 {
     WriteFile(Path("t.txt"), "Q. " + std::string(150, 'w') + " end\n");
-    ASSERT_EQ(Run("import " + Quote(Path("t.txt")) + " --wrap --max-line-length 60 --first-page 7 --page-length 25 "
+    ASSERT_EQ(Run("import " + Quote(Path("t.txt")) +
+                  " --wrap --max-line-length 60 --first-page 7 --page-length 25 "
                   "--blank-lines 2 --header-lines 0 --footer-lines 0 --look-harder --inherit-line-numbers "
                   "--any-first-line-number --page-break-pattern 'PAGE' --page-break-offset -1 --body-text " +
                   Quote(Path("body.txt"))),
@@ -90,7 +91,8 @@ TEST_F(ImportCommandTest, BadInputGetsAClearAnswer)
 {
     std::filesystem::create_directory(Path("folder"));
     WriteFile(Path("empty.txt"), "");
-    WriteFile(Path("binary.bin"), std::string("\0\x01\xff\xfe<DAY \0\0\x1a\x80\x9f", 13) + std::string(5000, '\0'));
+    WriteFile(Path("binary.bin"),
+              std::string("\0\x01\xff\xfe<DAY \0\0\x1a\x80\x9f", 13) + std::string(5000, '\0'));
     WriteFile(Path("wide.txt"), std::string(100000, 'x') + "\n" + std::string(100000, ' ') + "\n");
 
     EXPECT_EQ(Run("import " + Quote(Path("missing.txt"))), 1);
@@ -107,10 +109,11 @@ TEST_F(ImportCommandTest, BadInputGetsAClearAnswer)
 TEST_F(ImportCommandTest, HelpDocumentsEveryOption)
 {
     ASSERT_EQ(Run("import --help"), 0);
-    for (const char* option : {"--dom", "--log", "--body-text", "--blank-lines", "--max-line-length", "--wrap",
-                               "--first-page", "--page-length", "--page-break-pattern", "--page-break-offset",
-                               "--max-header-lines", "--max-footer-lines", "--header-lines", "--footer-lines",
-                               "--look-harder", "--inherit-line-numbers", "--any-first-line-number"}) {
+    for (const char* option :
+         {"--dom", "--log", "--body-text", "--blank-lines", "--max-line-length", "--wrap", "--first-page",
+          "--page-length", "--page-break-pattern", "--page-break-offset", "--max-header-lines",
+          "--max-footer-lines", "--header-lines", "--footer-lines", "--look-harder", "--inherit-line-numbers",
+          "--any-first-line-number"}) {
         EXPECT_THAT(out, HasSubstr(option));
     }
     EXPECT_EQ(Run("import"), 106);  // CLI11: a required argument is missing
@@ -130,7 +133,8 @@ TEST_F(ImportCommandTest, PtfWrittenAndReadBack)
     EXPECT_THAT(out, HasSubstr("Type: PTF (Verbatix's Portable Transcript Format\n"));
     EXPECT_EQ(Count(ReadFile(Path("second.ptf")), "\r\nfmt=pb\r\n"), Count(ptf, "\r\nfmt=pb\r\n"));
 
-    EXPECT_EQ(Run("-q import " + Quote(Path("first.ptf")) + " --ptf " + Quote(Path("no/such/folder/x.ptf"))), 1);
+    EXPECT_EQ(Run("-q import " + Quote(Path("first.ptf")) + " --ptf " + Quote(Path("no/such/folder/x.ptf"))),
+              1);
     EXPECT_THAT(err, HasSubstr("cannot write the PTF file"));
 }
 

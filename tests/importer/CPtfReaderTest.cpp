@@ -17,10 +17,10 @@ namespace {
 
 const std::string kHead = CrLf({"begin=Head", "type=ptf", "version=1.4", "end=Head"});
 const std::string kCaseInfo = CrLf({"begin=CaseInfo", "path=C:\\Cases", "name=Roe", "end=CaseInfo"});
-const std::string kInfo = CrLf({"begin=TranscriptInfo", "pagenames=7,8,", "linenames=1,2,3", "firstpage=7",
-                                "end=TranscriptInfo"});
-const std::string kIssues = CrLf({"begin=ActiveIssues", "end=ActiveIssues", "begin=DeletedIssues",
-                                  "end=DeletedIssues"});
+const std::string kInfo =
+    CrLf({"begin=TranscriptInfo", "pagenames=7,8,", "linenames=1,2,3", "firstpage=7", "end=TranscriptInfo"});
+const std::string kIssues =
+    CrLf({"begin=ActiveIssues", "end=ActiveIssues", "begin=DeletedIssues", "end=DeletedIssues"});
 const std::string kAnnotations = CrLf({"begin=Annotations", "end=Annotations"});
 const std::string kText = CrLf({"begin=Text", "0=one", "1=two", "fmt=pb", "2=three", "end=Text"});
 
@@ -67,8 +67,10 @@ TEST_F(PtfReaderTest, EverySectionFailsWithItsCodeAndText)
         {CrLf({"begin=Head", "type=pcf", "version=1.4", "end=Head"}), 47,
          "Cannot find correct type in Head section in PTF"},
         {CrLf({"begin=Head", "type=ptf"}), 47, "Cannot find version in Head section in PTF"},
-        {CrLf({"begin=Head", "type=ptf", "release=1.4", "end=Head"}), 47, "Cannot find version in Head section in PTF"},
-        {CrLf({"begin=Head", "type=ptf", "version=1.4", "x=y"}), 47, "Cannot find end of Head section in PTF"},
+        {CrLf({"begin=Head", "type=ptf", "release=1.4", "end=Head"}), 47,
+         "Cannot find version in Head section in PTF"},
+        {CrLf({"begin=Head", "type=ptf", "version=1.4", "x=y"}), 47,
+         "Cannot find end of Head section in PTF"},
         {kHead, 48, "Cannot find CaseInfo section in PTF"},
         {kHead + "begin=TranscriptInfo\r\n", 48, "Cannot find start of CaseInfo section in PTF"},
         {kHead + "begin=CaseInfo\r\npath=p\r\n", 48, "Cannot find end of CaseInfo section in PTF"},
@@ -81,7 +83,8 @@ TEST_F(PtfReaderTest, EverySectionFailsWithItsCodeAndText)
         {upToIssues, 50, "Cannot find Active Issues section in PTF"},
         {upToIssues + "begin=DeletedIssues\r\n", 50, "Cannot find start of Active Issues section in PTF"},
         {upToIssues + "begin=ActiveIssues\r\n1=x\r\n", 50, "Cannot find end of Active Issues section in PTF"},
-        {upToIssues + "begin=ActiveIssues\r\nend=ActiveIssues\r\n", 50, "Cannot find Deleted Issues section in PTF"},
+        {upToIssues + "begin=ActiveIssues\r\nend=ActiveIssues\r\n", 50,
+         "Cannot find Deleted Issues section in PTF"},
         {upToIssues + "begin=ActiveIssues\r\nend=ActiveIssues\r\nbegin=Annotations\r\n", 50,
          "Cannot find start of Deleted Issues section in PTF"},
         {upToIssues + "begin=ActiveIssues\r\nend=ActiveIssues\r\nbegin=DeletedIssues\r\n", 50,
@@ -122,16 +125,48 @@ TEST_F(PtfReaderTest, CaseInfoIsKeptWhenItsEndIsMissing)
 TEST_F(PtfReaderTest, ReadsInformationIssuesAndAnnotations)
 {
     std::string file = kHead + kCaseInfo +
-                       CrLf({"begin=TranscriptInfo", "datetime=2003 4 5 6 7 0", "NAME =  Deposition of Roe  ",
-                             "guid={G}", "fp=ABC", "depolines=25", "restartid=R1", "begin=comments", "0=  first",
-                             "1=", "2=second", "end=comments", "pagelen=25", "signature=xyz", "colour=blue",
-                             "firstpage=3", "end=TranscriptInfo", "begin=ActiveIssues", "0=Damages",
-                             "2 = Liability = costs", "end=ActiveIssues", "begin=DeletedIssues", "1=Old",
-                             "end=DeletedIssues", "begin=Annotations", "begin=anno", "guid={A}", "user=jr",
-                             "datetime=2003/04/05 06:07:00", "pos=1 2 3 100", "issues=0", "begin=note",
-                             "0=check this", "1=  and this", "end=note", "attach=memo.pdf", "video=tape1.mpg",
-                             "extra=ignored", "end=anno", "quick=  12 i=0 d=2003/04/05 06:07:00 g={Q} u=jr x=1",
-                             "shape=circle", "end=Annotations"}) +
+                       CrLf({"begin=TranscriptInfo",
+                             "datetime=2003 4 5 6 7 0",
+                             "NAME =  Deposition of Roe  ",
+                             "guid={G}",
+                             "fp=ABC",
+                             "depolines=25",
+                             "restartid=R1",
+                             "begin=comments",
+                             "0=  first",
+                             "1=",
+                             "2=second",
+                             "end=comments",
+                             "pagelen=25",
+                             "signature=xyz",
+                             "colour=blue",
+                             "firstpage=3",
+                             "end=TranscriptInfo",
+                             "begin=ActiveIssues",
+                             "0=Damages",
+                             "2 = Liability = costs",
+                             "end=ActiveIssues",
+                             "begin=DeletedIssues",
+                             "1=Old",
+                             "end=DeletedIssues",
+                             "begin=Annotations",
+                             "begin=anno",
+                             "guid={A}",
+                             "user=jr",
+                             "datetime=2003/04/05 06:07:00",
+                             "pos=1 2 3 100",
+                             "issues=0",
+                             "begin=note",
+                             "0=check this",
+                             "1=  and this",
+                             "end=note",
+                             "attach=memo.pdf",
+                             "video=tape1.mpg",
+                             "extra=ignored",
+                             "end=anno",
+                             "quick=  12 i=0 d=2003/04/05 06:07:00 g={Q} u=jr x=1",
+                             "shape=circle",
+                             "end=Annotations"}) +
                        CrLf({"begin=Text", "end=Text"});
     ASSERT_EQ(Read(file), 0);
     const SDomShortcuts& dom = m_dom.Shortcuts();
@@ -179,11 +214,11 @@ TEST_F(PtfReaderTest, ReadsInformationIssuesAndAnnotations)
     EXPECT_EQ(Attribute(quick, DOMNAME::User), "jr");
 
     std::string log = Log();
-    for (const char* line :
-         {"PTF file version is 1 (major) 4 (minor)", "PTF file specified a page length of 25 - but I am ignoring this setting",
-          "PTF file contained a signature - but I don't know what to do with it",
-          "Not sure what to do with key 'colour' in TranscriptInfo section (value = blue)",
-          "I didn't extect to find this in the Annotations section: shape=circle"}) {
+    for (const char* line : {"PTF file version is 1 (major) 4 (minor)",
+                             "PTF file specified a page length of 25 - but I am ignoring this setting",
+                             "PTF file contained a signature - but I don't know what to do with it",
+                             "Not sure what to do with key 'colour' in TranscriptInfo section (value = blue)",
+                             "I didn't extect to find this in the Annotations section: shape=circle"}) {
         EXPECT_NE(log.find(std::string("<p>") + line + "</p>"), std::string::npos) << line;
     }
 }
@@ -198,24 +233,41 @@ TEST_F(PtfReaderTest, TextSectionMakesLinesAndPageBreaks)
         int firstPage;
     };
     const Case cases[] = {
-        {"names from the lists", "pagenames=7,8,\r\nlinenames=1,2,3\r\nfirstpage=7\r\n",
+        {"names from the lists",
+         "pagenames=7,8,\r\nlinenames=1,2,3\r\nfirstpage=7\r\n",
          {"0=one", "1=two", "fmt=pb", "2=three", "fmt=pb"},
-         {"P-", "L1:one", "L2:two", "P7", "L3:three", "P8"}, 7},
-        {"closing break added after trailing lines", "pagenames=7,8,\r\n", {"0=one", "FMT=PB", "1=two"},
-         {"P-", "L-:one", "P7", "L-:two", "P8"}, 7},
-        {"more breaks than names, more lines than names", "pagenames=4,\r\nlinenames=9\r\n",
+         {"P-", "L1:one", "L2:two", "P7", "L3:three", "P8"},
+         7},
+        {"closing break added after trailing lines",
+         "pagenames=7,8,\r\n",
+         {"0=one", "FMT=PB", "1=two"},
+         {"P-", "L-:one", "P7", "L-:two", "P8"},
+         7},
+        {"more breaks than names, more lines than names",
+         "pagenames=4,\r\nlinenames=9\r\n",
          {"0=a", "fmt=pb", "1=b", "fmt=pb", "2=c"},
-         {"P-", "L9:a", "P4", "L-:b", "P", "L-:c", "P"}, 4},
-        {"numbers from the first page without names", "firstpage=12\r\n", {"0=a", "fmt=pb", "1=b"},
-         {"P-", "L-:a", "P12", "L-:b", "P13"}, 12},
-        {"first page settled by the first numeric name", "pagenames=i,ii,5,\r\n",
+         {"P-", "L9:a", "P4", "L-:b", "P", "L-:c", "P"},
+         4},
+        {"numbers from the first page without names",
+         "firstpage=12\r\n",
+         {"0=a", "fmt=pb", "1=b"},
+         {"P-", "L-:a", "P12", "L-:b", "P13"},
+         12},
+        {"first page settled by the first numeric name",
+         "pagenames=i,ii,5,\r\n",
          {"0=a", "fmt=pb", "1=b", "fmt=pb", "2=c", "fmt=pb"},
-         {"P-", "L-:a", "Pi", "L-:b", "Pii", "L-:c", "P5"}, 3},
-        {"values keep equals signs and leading blanks", "",
+         {"P-", "L-:a", "Pi", "L-:b", "Pii", "L-:c", "P5"},
+         3},
+        {"values keep equals signs and leading blanks",
+         "",
          {"0=a=b", "1=", "2=   indented", "key without value=", "fmt=pb"},
-         {"P-", "L-:a=b", "L-:", "L-:   indented", "L-:", "P1"}, 1},
-        {"empty line names still count", "linenames=,,\r\n", {"0=a", "1=b", "2=c", "3=d"},
-         {"P-", "L:a", "L:b", "L:c", "L-:d", "P1"}, 1},
+         {"P-", "L-:a=b", "L-:", "L-:   indented", "L-:", "P1"},
+         1},
+        {"empty line names still count",
+         "linenames=,,\r\n",
+         {"0=a", "1=b", "2=c", "3=d"},
+         {"P-", "L:a", "L:b", "L:c", "L-:d", "P1"},
+         1},
     };
     for (const Case& c : cases) {
         m_dom.NewDocument();
@@ -224,8 +276,8 @@ TEST_F(PtfReaderTest, TextSectionMakesLinesAndPageBreaks)
         std::vector<std::string> text = c.text;
         text.insert(text.begin(), "begin=Text");
         text.push_back("End=TEXT");
-        std::string file = kHead + kCaseInfo + "begin=TranscriptInfo\r\n" + c.info + "end=TranscriptInfo\r\n" +
-                           kIssues + kAnnotations + CrLf(text);
+        std::string file = kHead + kCaseInfo + "begin=TranscriptInfo\r\n" + c.info +
+                           "end=TranscriptInfo\r\n" + kIssues + kAnnotations + CrLf(text);
         ASSERT_EQ(Read(file), 0) << c.name;
         EXPECT_EQ(NumberedBody(), c.body) << c.name;
         EXPECT_EQ(m_state.options.iFirstPageNumber, c.firstPage) << c.name;
@@ -251,7 +303,8 @@ TEST_F(PtfReaderTest, MacFilesEndLinesAtCarriageReturns)
     mac.insert(mac.find("0=one") + 5, "\nfeed");
     m_state.iEolConvention = EOL_MAC;
     ASSERT_EQ(Read(mac), 0);
-    EXPECT_EQ(NumberedBody(), (std::vector<std::string>{"P-", "L1:one\nfeed", "L2:two", "P7", "L3:three", "P8"}));
+    EXPECT_EQ(NumberedBody(),
+              (std::vector<std::string>{"P-", "L1:one\nfeed", "L2:two", "P7", "L3:three", "P8"}));
 }
 
 TEST_F(PtfReaderTest, LinesUpToAMegabyteAreRead)
@@ -285,7 +338,8 @@ TEST_F(PtfReaderTest, TextOfMoreThan200000LinesIsRejected)
         FAIL() << "no exception";
     } catch (const IMPORTER::CException& error) {
         EXPECT_EQ(error.Code(), 35);
-        EXPECT_STREQ(error.Message(), "The importer is configured to reject transcripts longer than 200000 lines");
+        EXPECT_STREQ(error.Message(),
+                     "The importer is configured to reject transcripts longer than 200000 lines");
     }
 }
 
@@ -294,12 +348,16 @@ TEST(PtfImportTest, PcfFilesAreNotReadYet)
     kaptest::TempDir dir;
     kaptest::WriteFile(dir / "case.pcf", CrLf({"begin=Head", "type=pcf", "version=1.0", "end=Head"}));
     CImporter importer;
-    EXPECT_EQ(importer.Import((dir / "case.pcf").c_str(), "", (dir / "log.html").c_str(), "", nullptr, nullptr), 47);
+    EXPECT_EQ(
+        importer.Import((dir / "case.pcf").c_str(), "", (dir / "log.html").c_str(), "", nullptr, nullptr),
+        47);
     EXPECT_EQ(importer.AssessType(nullptr), 5);
     EXPECT_STREQ(importer.GetErrorText(), "Cannot find correct type in Head section in PTF");
-    EXPECT_NE(kaptest::ReadFile(dir / "log.html")
-                  .find("<p>Import of PCF files not fully supported yet... only first transcript will be imported</p>"),
-              std::string::npos);
+    EXPECT_NE(
+        kaptest::ReadFile(dir / "log.html")
+            .find(
+                "<p>Import of PCF files not fully supported yet... only first transcript will be imported</p>"),
+        std::string::npos);
 }
 
 TEST(PtfReaderHelpersTest, SplitsLinesAndLists)

@@ -1,9 +1,9 @@
 #include "importer/readers/CTrnReader.h"
 
+#include "ReaderFixture.h"
 #include "importer/CException.h"
 #include "importer/CImporter.h"
 #include "importer/CrLfLines.h"
-#include "ReaderFixture.h"
 
 #include <filesystem>
 #include <string>
@@ -67,7 +67,8 @@ protected:
                                       std::vector<const XMLCh*> attributes)
     {
         std::vector<std::string> items;
-        for (DOMElement* e = parent ? parent->getFirstElementChild() : nullptr; e; e = e->getNextElementSibling()) {
+        for (DOMElement* e = parent ? parent->getFirstElementChild() : nullptr; e;
+             e = e->getNextElementSibling()) {
             if (std::u16string_view(e->getTagName()) != name) {
                 continue;
             }
@@ -84,8 +85,8 @@ protected:
 TEST_F(CTrnReaderTest, RepairsParsesAndCopiesTheExport)
 {
     ASSERT_EQ(Read(kExport), 0) << m_state.szErrorText;
-    EXPECT_EQ(Body(), (std::vector<std::string>{"P-", "Q.  Where were you?", "A.  At home.", "", "Q.  Alone?", "P-",
-                                                "A.  Yes."}));
+    EXPECT_EQ(Body(), (std::vector<std::string>{"P-", "Q.  Where were you?", "A.  At home.", "", "Q.  Alone?",
+                                                "P-", "A.  Yes."}));
     EXPECT_EQ(m_state.iLineCount, 5);
     EXPECT_EQ(m_state.iPageCount, 1);
     EXPECT_EQ(InformationText(u"Source_Loc"), "C:\\Summation\\Roe.trn");
@@ -119,8 +120,9 @@ TEST_F(CTrnReaderTest, RepairsParsesAndCopiesTheExport)
 
 TEST_F(CTrnReaderTest, DescriptionNamesTheTranscriptWithoutAName)
 {
-    ASSERT_EQ(Read(CrLf({"<?xml version=\"1.0\"?>", "<TRN>", "<Transcript_Description> Vol 2 </Transcript_Description>",
-                         "<Transcript>", "x", "</Transcript>", "</TRN>"})),
+    ASSERT_EQ(Read(CrLf({"<?xml version=\"1.0\"?>", "<TRN>",
+                         "<Transcript_Description> Vol 2 </Transcript_Description>", "<Transcript>", "x",
+                         "</Transcript>", "</TRN>"})),
               0);
     EXPECT_EQ(RootAttribute(DOMNAME::Name), "Vol 2");
 }
@@ -155,7 +157,8 @@ TEST(CTrnImportTest, NotesPointAtTranscriptLinesAfterImport)
     kaptest::TempDir dir;
     kaptest::WriteFile(dir / "in.trn", kExport);
     CImporter importer;
-    ASSERT_EQ(importer.Import((dir / "in.trn").c_str(), "", "", "", nullptr, nullptr), 0) << importer.GetErrorText();
+    ASSERT_EQ(importer.Import((dir / "in.trn").c_str(), "", "", "", nullptr, nullptr), 0)
+        << importer.GetErrorText();
     EXPECT_EQ(importer.AssessType(nullptr), 6);
     importer.BeginAnnotations();
     STranscriptAnnotation annotation;
@@ -167,8 +170,9 @@ TEST(CTrnImportTest, NotesPointAtTranscriptLinesAfterImport)
 TEST(CTrnImportTest, NotesOutOfOrderEndTheImport)
 {
     kaptest::TempDir dir;
-    kaptest::WriteFile(dir / "in.trn", CrLf({"<?xml version=\"1.0\"?>", "<TRN>", "<Notes>", "<Note TLine=\"9\">",
-                                             "<Note TLine=\"3\">", "</Notes>", "</TRN>"}));
+    kaptest::WriteFile(dir / "in.trn",
+                       CrLf({"<?xml version=\"1.0\"?>", "<TRN>", "<Notes>", "<Note TLine=\"9\">",
+                             "<Note TLine=\"3\">", "</Notes>", "</TRN>"}));
     CImporter importer;
     EXPECT_EQ(importer.Import((dir / "in.trn").c_str(), "", "", "", nullptr, nullptr), 22);
     EXPECT_STREQ(importer.GetErrorText(), "Exception: Notes out of transcript line number order in TRN");

@@ -9,7 +9,8 @@
 
 namespace {
 
-std::string Repair(const std::string& text, std::vector<std::string>* log = nullptr, int* pageBreaks = nullptr)
+std::string Repair(const std::string& text, std::vector<std::string>* log = nullptr,
+                   int* pageBreaks = nullptr)
 {
     CTrnRepair repair([log](const std::string& line) {
         if (log) {
@@ -31,7 +32,8 @@ TEST(CTrnRepairTest, RepairsLineByLine)
         std::string output;
     };
     const Case cases[] = {
-        {"other lines pass unchanged", "<?xml version=\"1.0\"?>\n<TRN>\n", "<?xml version=\"1.0\"?>\n<TRN>\n"},
+        {"other lines pass unchanged", "<?xml version=\"1.0\"?>\n<TRN>\n",
+         "<?xml version=\"1.0\"?>\n<TRN>\n"},
         {"ampersands escaped", "<Transcript_Name>Roe & Doe & Co</Transcript_Name>\n",
          "<Transcript_Name>Roe &amp; Doe &amp; Co</Transcript_Name>\n"},
         {"Transcript Info tags mended", "<Transcript Info>x</Transcript Info>\n",
@@ -44,7 +46,8 @@ TEST(CTrnRepairTest, RepairsLineByLine)
         {"form feed inside a line breaks the page", "<Transcript>\none\ntwo\fthree\n</Transcript>\n",
          "<Transcript_Text>\n<Line>one</Line>\n<Line>two</Line>\n<pbreak/>\n<Line>three</Line>\n"
          "</Transcript_Text>\n<Notes>\n</Notes>\n"},
-        {"form feed before any line gives no page break", "<Transcript>\n\f\f first\n\fsecond\n</Transcript>\n",
+        {"form feed before any line gives no page break",
+         "<Transcript>\n\f\f first\n\fsecond\n</Transcript>\n",
          "<Transcript_Text>\n<Line> first</Line>\n<pbreak/>\n<Line>second</Line>\n"
          "</Transcript_Text>\n<Notes>\n</Notes>\n"},
         {"every run of form feeds counts", "<Transcript>\na\fb\f\fc\f\n</Transcript>\n",
@@ -118,7 +121,10 @@ TEST(CTrnRepairTest, TooManyTranscriptLinesThrow35)
 TEST(CTrnRepairTest, BadCharactersBecomeSpacesAndAreLogged)
 {
     std::vector<std::string> log;
-    EXPECT_EQ(Repair("ok\na\x01" "b\xe9\tc\f\r\n", &log), "ok\na b \tc\f\r\n");
+    EXPECT_EQ(Repair("ok\na\x01"
+                     "b\xe9\tc\f\r\n",
+                     &log),
+              "ok\na b \tc\f\r\n");
     EXPECT_EQ(log, (std::vector<std::string>{"Bad character 1 (decimal) 0x1 (hex) at column 2 line 2",
                                              "Bad character 233 (decimal) 0xe9 (hex) at column 4 line 2"}));
 }
@@ -130,9 +136,11 @@ TEST(CTrnRepairTest, LongLinesArriveInPiecesAndEscapingCuts)
     EXPECT_EQ(EscapeTrnAmpersands(std::string(1999, '&'), 1999).size(), 1995u);
 
     int pageBreaks = -1;
-    std::string out = Repair("<Transcript>\n" + std::string(2500, 'x') + "\n</Transcript>\n", nullptr, &pageBreaks);
-    EXPECT_NE(out.find("<Line>" + std::string(1999, 'x') + "</Line>\n<Line>" + std::string(501, 'x') + "</Line>"),
-              std::string::npos);
+    std::string out =
+        Repair("<Transcript>\n" + std::string(2500, 'x') + "\n</Transcript>\n", nullptr, &pageBreaks);
+    EXPECT_NE(
+        out.find("<Line>" + std::string(1999, 'x') + "</Line>\n<Line>" + std::string(501, 'x') + "</Line>"),
+        std::string::npos);
     EXPECT_EQ(pageBreaks, 0);
 }
 

@@ -36,8 +36,10 @@ protected:
 
 TEST_F(CXmlParserTest, ParsesWellFormedFiles)
 {
-    EXPECT_EQ(Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Transcript a=\"1\"><Line>caf\xc3\xa9 &amp; co</Line></Transcript>\r\n"),
-              "caf\xe9 & co");
+    EXPECT_EQ(
+        Parse(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Transcript a=\"1\"><Line>caf\xc3\xa9 &amp; co</Line></Transcript>\r\n"),
+        "caf\xe9 & co");
     EXPECT_EQ(m_state.iResultCode, 0);
     EXPECT_EQ(Parse("<!DOCTYPE Transcript SYSTEM \"missing.dtd\">\n<Transcript>x</Transcript>"), "x");
     EXPECT_EQ(m_state.iResultCode, 0);

@@ -72,8 +72,8 @@ protected:
     int Import(const std::string& bytes, const char* name = "in.xml")
     {
         kaptest::WriteFile(m_dir / name, bytes);
-        return m_importer.Import((m_dir / name).c_str(), "", (m_dir / "log.html").c_str(), m_dir.Path().c_str(),
-                                 nullptr, nullptr);
+        return m_importer.Import((m_dir / name).c_str(), "", (m_dir / "log.html").c_str(),
+                                 m_dir.Path().c_str(), nullptr, nullptr);
     }
     std::string Log() { return kaptest::ReadFile(m_dir / "log.html"); }
 
@@ -94,7 +94,8 @@ TEST_F(CXmlSourceReaderTest, ReadsPagesLinesAndFiguresOfTheDocument)
     EXPECT_STREQ(first, "7");
     CTranscriptDom& dom = m_importer.Dom();
     std::vector<std::string> absNums;
-    for (DOMElement* line = dom.Speech()->getFirstElementChild(); line; line = line->getNextElementSibling()) {
+    for (DOMElement* line = dom.Speech()->getFirstElementChild(); line;
+         line = line->getNextElementSibling()) {
         if (std::u16string_view(line->getTagName()) == DOMNAME::Line) {
             absNums.push_back(dom.GetAttribute(line, DOMNAME::AbsNum));
         }
@@ -179,13 +180,15 @@ TEST_F(CXmlSourceReaderTest, AnnotationTextsBecomeComments)
         comments.push_back(annotation.szComment);
     }
     EXPECT_EQ(comments, (std::vector<std::string>{"", "first line\nsecond line", "other"}));
-    EXPECT_NE(Log().find("The XML needs the text contents of its Anno element to be converted to Comment elements"),
-              std::string::npos);
+    EXPECT_NE(
+        Log().find("The XML needs the text contents of its Anno element to be converted to Comment elements"),
+        std::string::npos);
 
     std::string withComment = "<Anno><Comment>kept</Comment></Anno><Anno>not converted</Anno>";
     ASSERT_EQ(Import(Document("", kInformation, withComment)), 0);
     EXPECT_NE(
-        Log().find("The XML does not need the text contents of its Anno elements to be converted to Comment elements"),
+        Log().find(
+            "The XML does not need the text contents of its Anno elements to be converted to Comment elements"),
         std::string::npos);
     m_importer.BeginAnnotations();
     STranscriptAnnotation annotation;
@@ -203,9 +206,10 @@ TEST_F(CXmlSourceReaderTest, XmlLegalNeedsItsStylesheetAndATransform)
 
     kaptest::WriteFile(m_dir / "unBrix.xsl", "<xsl:stylesheet/>");
     EXPECT_EQ(Import(xmlLegal), 45);
-    EXPECT_STREQ(m_importer.GetErrorText(),
-                 "Cannot import xmlLegal file - there is a problem with its format.\nThis application was built "
-                 "without Xalan");
+    EXPECT_STREQ(
+        m_importer.GetErrorText(),
+        "Cannot import xmlLegal file - there is a problem with its format.\nThis application was built "
+        "without Xalan");
 }
 
 TEST_F(CXmlSourceReaderTest, ParseOperationLoadsADocument)
@@ -226,7 +230,8 @@ TEST_F(CXmlSourceReaderTest, WrittenDomReadsBackWithTheSamePagesAndLines)
         }
         CSampleVideoLocator locator;
         CImporter first;
-        ASSERT_EQ(first.Import(entry.path().c_str(), "", "", "", &locator, nullptr), 0) << first.GetErrorText();
+        ASSERT_EQ(first.Import(entry.path().c_str(), "", "", "", &locator, nullptr), 0)
+            << first.GetErrorText();
         ++samples;
         std::string dom = m_dir / "transcript-dom.xml";
         ASSERT_EQ(first.WriteDom(dom.c_str(), ""), 0);

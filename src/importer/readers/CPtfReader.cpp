@@ -171,7 +171,8 @@ bool CPtfReader::ReadLine(bool skipLeadingBlanks)
 {
     m_szLine.clear();
     size_t capacity = kFirstLineBuffer;
-    for (int c = m_file.GetChar(); c != EOF && c != static_cast<unsigned char>(m_cLineEnd); c = m_file.GetChar()) {
+    for (int c = m_file.GetChar(); c != EOF && c != static_cast<unsigned char>(m_cLineEnd);
+         c = m_file.GetChar()) {
         if (m_szLine.size() + 1 >= capacity) {
             if (capacity >= kLargestLineBuffer) {
                 m_log.Paragraph("Likely internal error - allocating too much memory");
@@ -188,8 +189,8 @@ bool CPtfReader::ReadLine(bool skipLeadingBlanks)
         m_szLine += static_cast<char>(c);
     }
     if (!SplitPtfLine(m_szLine, skipLeadingBlanks, m_szKey, m_szValue)) {
-        m_log.ParagraphF("Malformed line - no equals character (length %d): %s", static_cast<int>(m_szLine.size()),
-                         m_szLine.c_str());
+        m_log.ParagraphF("Malformed line - no equals character (length %d): %s",
+                         static_cast<int>(m_szLine.size()), m_szLine.c_str());
         return false;
     }
     return true;
@@ -332,8 +333,8 @@ void CPtfReader::TranscriptInfoKey()
     } else if (EqualsNoCase(key, "signature")) {
         m_log.Paragraph("PTF file contained a signature - but I don't know what to do with it");
     } else {
-        m_log.ParagraphF("Not sure what to do with key '%s' in TranscriptInfo section (value = %s)", key.c_str(),
-                         m_szValue.c_str());
+        m_log.ParagraphF("Not sure what to do with key '%s' in TranscriptInfo section (value = %s)",
+                         key.c_str(), m_szValue.c_str());
     }
 }
 
@@ -388,8 +389,8 @@ int CPtfReader::ReadAnnotations()
         } else if (EqualsNoCase(m_szKey, "quick")) {
             AddQuickmark();
         } else {
-            m_log.ParagraphF("I didn't extect to find this in the Annotations section: %s=%s", m_szKey.c_str(),
-                             m_szValue.c_str());
+            m_log.ParagraphF("I didn't extect to find this in the Annotations section: %s=%s",
+                             m_szKey.c_str(), m_szValue.c_str());
         }
     }
 }
@@ -403,8 +404,8 @@ bool CPtfReader::ReadAnnotation()
         const char* szKey;
         const XMLCh* pAttribute;
     };
-    static const SKey keys[] = {{"pos", Position},  {"attach", Attachment}, {"video", VideoAttr},
-                                {"guid", GUID},     {"user", User},         {"datetime", Date}};
+    static const SKey keys[] = {{"pos", Position}, {"attach", Attachment}, {"video", VideoAttr},
+                                {"guid", GUID},    {"user", User},         {"datetime", Date}};
     while (ReadLine(true)) {
         if (LineIs("end", "anno")) {
             return true;
@@ -498,7 +499,8 @@ void CPtfReader::AddLine(DOMElement* speech)
 {
     if (m_state.iLineCount >= SImportState::kMaxLines) {
         ForgetLists();
-        throw IMPORTER::CException(35, "The importer is configured to reject transcripts longer than %d lines",
+        throw IMPORTER::CException(35,
+                                   "The importer is configured to reject transcripts longer than %d lines",
                                    SImportState::kMaxLines);
     }
     DOMElement* line = m_dom.CreateLine(m_szValue);

@@ -101,7 +101,8 @@ DOMDocument* CTrnReader::ParseRepaired(const std::string& xml, const std::string
 void CTrnReader::CopyInformation(const DOMElement* trn)
 {
     DOMElement* root = m_dom.Root();
-    for (const XMLCh* name : {u"Source_Loc", u"Transcript_Name", u"Transcript_Description", u"Transcript_Info"}) {
+    for (const XMLCh* name :
+         {u"Source_Loc", u"Transcript_Name", u"Transcript_Description", u"Transcript_Info"}) {
         DOMElement* source = CTranscriptDom::FirstChildElement(trn, name);
         if (!source) {
             continue;
@@ -153,7 +154,8 @@ void CTrnReader::SetNotePosition(const DOMElement* note, int index, DOMElement* 
     }
     std::string position = TrnRangeToPosition(range);
     if (position.empty()) {
-        m_log.ParagraphF("Warning: Can't parse start page/line, end page/line from Range string '%s'", range.c_str());
+        m_log.ParagraphF("Warning: Can't parse start page/line, end page/line from Range string '%s'",
+                         range.c_str());
         return;
     }
     m_log.ParagraphF("TRN note %d has Range attribute '%s'", index, range.c_str());
@@ -165,7 +167,8 @@ void CTrnReader::CopyIssues(const DOMElement* noteIssues, DOMElement* anno)
     DOMElement* issues = m_dom.CreateElement(DOMNAME::Issues);
     m_dom.Append(anno, issues);
     std::string ids;
-    for (DOMElement* source = noteIssues->getFirstElementChild(); source; source = source->getNextElementSibling()) {
+    for (DOMElement* source = noteIssues->getFirstElementChild(); source;
+         source = source->getNextElementSibling()) {
         if (std::u16string_view(source->getTagName()) != DOMNAME::Issue) {
             continue;
         }
@@ -203,8 +206,9 @@ void CTrnReader::CopyTranscriptText(const DOMElement* trn, DOMElement* speech)
          child = child->getNextElementSibling()) {
         bool isLine = std::u16string_view(child->getTagName()) == DOMNAME::Line;
         if (isLine && m_state.iLineCount >= SImportState::kMaxLines) {
-            throw IMPORTER::CException(35, "The importer is configured to reject transcripts longer than %d lines",
-                                       SImportState::kMaxLines);
+            throw IMPORTER::CException(
+                35, "The importer is configured to reject transcripts longer than %d lines",
+                SImportState::kMaxLines);
         }
         auto* copy = static_cast<DOMElement*>(m_dom.Document()->importNode(child, true));
         if (isLine) {

@@ -158,8 +158,8 @@ std::string CTrnRepair::CleanLine(std::string_view line)
         auto c = static_cast<unsigned char>(clean[column]);
         if (!IsAllowedCharacter(c)) {
             char text[128];
-            std::snprintf(text, sizeof text, "Bad character %d (decimal) 0x%x (hex) at column %d line %d", c, c,
-                          static_cast<int>(column + 1), m_iLineNumber);
+            std::snprintf(text, sizeof text, "Bad character %d (decimal) 0x%x (hex) at column %d line %d", c,
+                          c, static_cast<int>(column + 1), m_iLineNumber);
             Log(text);
             clean[column] = ' ';
         }
@@ -264,7 +264,8 @@ void CTrnRepair::TranscriptLine(const std::string& line, std::string& out)
 void CTrnRepair::WriteLineElement(std::string_view text, std::string& out)
 {
     if (m_iLinesWritten >= SImportState::kMaxLines) {
-        throw IMPORTER::CException(35, "The importer is configured to reject transcripts longer than %d lines",
+        throw IMPORTER::CException(35,
+                                   "The importer is configured to reject transcripts longer than %d lines",
                                    SImportState::kMaxLines);
     }
     out += "<Line>";

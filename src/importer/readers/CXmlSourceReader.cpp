@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 using namespace xercesc;
@@ -32,7 +32,8 @@ int FirstPageNumberFromBreaks(const std::vector<std::string>& numbers)
     for (size_t index = 1; index < numbers.size(); ++index) {
         long long number = ParseIntOr(numbers[index], 0);
         if (number != 0) {
-            return static_cast<int>(std::clamp<long long>(number - static_cast<long long>(index) + 1, INT_MIN, INT_MAX));
+            return static_cast<int>(
+                std::clamp<long long>(number - static_cast<long long>(index) + 1, INT_MIN, INT_MAX));
         }
     }
     return 1;
@@ -83,7 +84,8 @@ int CXmlSourceReader::ReadXmlLegal()
         return Fail(16, FormatText("Cannot access stylesheet '%s'", stylesheet.c_str()));
     }
     // This build has no XSLT processor: the transform reports that, and the import ends here.
-    int code = TransformXmlLegalFile(m_state, m_log, m_state.szInputPath, stylesheet, m_state.szInputPath + ".xml");
+    int code =
+        TransformXmlLegalFile(m_state, m_log, m_state.szInputPath, stylesheet, m_state.szInputPath + ".xml");
     std::string reason = m_state.szErrorText.substr(0, 255);
     return Fail(code, FormatText("Cannot import xmlLegal file - there is a problem with its format.\n%s",
                                  reason.c_str()));
@@ -172,7 +174,8 @@ void CXmlSourceReader::ConvertAnnotationTexts()
             if (!converting) {
                 break;
             }
-            m_log.Paragraph("The XML needs the text contents of its Anno element to be converted to Comment elements");
+            m_log.Paragraph(
+                "The XML needs the text contents of its Anno element to be converted to Comment elements");
         }
         if (converting && !hasComment && hasText) {
             DOMElement* comment = m_dom.CreateElement(DOMNAME::Comment);
@@ -181,7 +184,8 @@ void CXmlSourceReader::ConvertAnnotationTexts()
         }
     }
     if (!converting) {
-        m_log.Paragraph("The XML does not need the text contents of its Anno elements to be converted to Comment elements");
+        m_log.Paragraph(
+            "The XML does not need the text contents of its Anno elements to be converted to Comment elements");
     }
 }
 

@@ -146,9 +146,7 @@ private:
         }
         if (verdict == ELineNumberVerdict::Rejected) {
             m_log.ParagraphF(
-                "Line %d has the number %d in the line number column, but it is not 1 and it is not 1 more "
-                "than the "
-                "last line number.  So we conclude that it is NOT a line number after all.",
+                "Line %d has the number %d in the line number column, but it is not 1 and it is not 1 more than the last line number.  So we conclude that it is NOT a line number after all.",
                 ordinal, number);
         }
         if (verdict != ELineNumberVerdict::Accepted) {

@@ -38,19 +38,14 @@ void ScoreSample(SColumnProfile& profile, const std::vector<std::string>& sample
 void LogProfile(const SColumnProfile& profile, const std::string& profileString, CImportLog& log)
 {
     std::string table =
-        "<br><table border=1><tr><th>Column</th><th>Number of times column contained a digit</th><th>Number "
-        "of "
-        "times column contained a separator</th><th>Number of times column contained an A, P, or M "
-        "character</th></tr>";
+        "<br><table border=1><tr><th>Column</th><th>Number of times column contained a digit</th><th>Number of times column contained a separator</th><th>Number of times column contained an A, P, or M character</th></tr>";
     const int lines = profile.iNonBlankLines;
     for (int column = 0; column < profile.Columns(); ++column) {
         const double digits = ProfilePercent(profile.digit[column], lines);
         const double separators = ProfilePercent(profile.separator[column], lines);
         if (digits > 2 || separators > 2) {
             table += FormatText(
-                "<tr><td align=right>%d</td><td align=right>%d (%.1f%%)</td><td align=right>%d "
-                "(%.1f%%)</td><td "
-                "align=right>%d (%.1f%%)</td></tr>\n",
+                "<tr><td align=right>%d</td><td align=right>%d (%.1f%%)</td><td align=right>%d (%.1f%%)</td><td align=right>%d (%.1f%%)</td></tr>\n",
                 column, profile.digit[column], digits, profile.separator[column], separators,
                 profile.meridian[column], ProfilePercent(profile.meridian[column], lines));
         }

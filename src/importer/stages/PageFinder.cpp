@@ -61,11 +61,7 @@ public:
         const int lines = Count();
         const int minimum = lines / kLongestPlausiblePage;
         m_log.ParagraphF(
-            "This transcript has %d lines.  If its pages are 5 times the typical length (5 * %d = %d lines), "
-            "then "
-            "the <em>minimum</em> number of pages it should have is %d.  In fact, at this point, we have "
-            "found %d "
-            "page(s).",
+            "This transcript has %d lines.  If its pages are 5 times the typical length (5 * %d = %d lines), then the <em>minimum</em> number of pages it should have is %d.  In fact, at this point, we have found %d page(s).",
             lines, kTypicalPageLength, kLongestPlausiblePage, minimum, found);
         if (TooFew(found, minimum) && lines > kTypicalPageLength) {
             m_log.Paragraph("pageFinder can't find no Break Pattern or ^-L characters!");
@@ -185,9 +181,7 @@ private:
             }
             if (formFeed + 1 < text.size()) {
                 m_log.Paragraph(
-                    "Found characters after the form feed.  Please see comments in pageFinder() to resolve "
-                    "this "
-                    "problem");
+                    "Found characters after the form feed.  Please see comments in pageFinder() to resolve this problem");
                 throw CException(
                     22, "I'm programmed to abort when there are characters on a line after a form feed");
             }
@@ -262,23 +256,17 @@ private:
             if (numbers[i] == "1") {
                 if (i == 1) {
                     m_log.Paragraph(
-                        "From our examination of the <em>start</em> of the transcript, we think that there "
-                        "is 1 "
-                        "header line per page.");
+                        "From our examination of the <em>start</em> of the transcript, we think that there is 1 header line per page.");
                 } else {
                     m_log.ParagraphF(
-                        "From our examination of the <em>start</em> of the transcript, we think that there "
-                        "are %d "
-                        "lines of headers on each page.",
+                        "From our examination of the <em>start</em> of the transcript, we think that there are %d lines of headers on each page.",
                         static_cast<int>(i));
                 }
                 return i;
             }
         }
         m_log.ParagraphF(
-            "We looked for a line numbered '1' at the start of the transcript, but we couldn't find one in "
-            "the first "
-            "%d lines.",
+            "We looked for a line numbered '1' at the start of the transcript, but we couldn't find one in the first %d lines.",
             static_cast<int>(kHeaderSearchEnd));
         const SHeaderGapEstimate estimate = EstimateHeaderGap(numbers);
         if (estimate.bTooFewLines) {
@@ -344,9 +332,7 @@ private:
         const int best = BestBlankRunLength(runs, lines);
         if (best == 0) {
             m_log.ParagraphF(
-                "We failed to find a block of blank lines that repeats enough times.  Page breaks will be "
-                "inserted "
-                "every %d lines",
+                "We failed to find a block of blank lines that repeats enough times.  Page breaks will be inserted every %d lines",
                 kTypicalPageLength);
             return lines > kTypicalPageLength ? BreakEvery(kTypicalPageLength) : 0;
         }
@@ -370,8 +356,7 @@ private:
             DOMElement* element = *it;
             if (IsPageBreak(element)) {
                 m_log.Paragraph(
-                    "There is already a page break at the end of the transcript (so we don't need to insert "
-                    "one)");
+                    "There is already a page break at the end of the transcript (so we don't need to insert one)");
                 return;
             }
             if (!IsBlankText(m_dom.GetText(element)) ||

@@ -140,9 +140,7 @@ private:
             return;
         }
         m_log.ParagraphF(
-            "Page %d is too long (%d lines).  There are no blank lines at the start or end to remove so we "
-            "will insert "
-            "a page break",
+            "Page %d is too long (%d lines).  There are no blank lines at the start or end to remove so we will insert a page break",
             m_iPage, m_iCount + 1);
         DOMElement* pageBreak = m_dom.CreateElement(DOMNAME::PageBreak);
         m_dom.SetIntAttribute(pageBreak, DOMNAME::Filler, 1);

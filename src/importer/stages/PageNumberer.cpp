@@ -48,9 +48,7 @@ int NumberFromFurniture(CTranscriptDom& dom, const SImportState& state, CImportL
         std::size_t skip = 0;
         if (j == 1 && previous.size() < current.size()) {
             log.ParagraphF(
-                "Applying special treatment to the first page: page break before contains %d numbers and "
-                "page break "
-                "after contains %d numbers",
+                "Applying special treatment to the first page: page break before contains %d numbers and page break after contains %d numbers",
                 static_cast<int>(previous.size()), static_cast<int>(current.size()));
             skip = current.size() - previous.size();
         }

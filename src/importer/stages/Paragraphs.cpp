@@ -41,14 +41,11 @@ bool AnalyseColumns(const CTranscriptDom& dom, const std::vector<DOMElement*>& b
     }
     if (!DecideParagraphColumns(columns)) {
         log.Paragraph(
-            "We didn't find enough lines to sample.  Perhaps the entire transcript is upper case?   (This "
-            "happens.)");
+            "We didn't find enough lines to sample.  Perhaps the entire transcript is upper case?   (This happens.)");
         return true;
     }
     std::string table =
-        "Distribution of column numbers for columns containing the first lower-case character<table "
-        "border=1><tr><td>"
-        "<em>Column number</em></td><td><em>Frequency</em></td><td><em>Percentage</em></td></tr>\n";
+        "Distribution of column numbers for columns containing the first lower-case character<table border=1><tr><td><em>Column number</em></td><td><em>Frequency</em></td><td><em>Percentage</em></td></tr>\n";
     for (int column = 1; column <= SParagraphColumns::kColumns; ++column) {
         const int frequency = columns.histogram[static_cast<std::size_t>(column)];
         if (columns.Share(frequency) > 5) {
@@ -89,9 +86,7 @@ public:
             m_state.bQuestionsAndAnswers = columns.bQuestionsAndAnswers;
             Group(body, columns);
             m_log.ParagraphF(
-                "The first column (in the Proceedings element i.e. the body text) containing a non-space is "
-                "column "
-                "number %d (counting from column 1 at left)",
+                "The first column (in the Proceedings element i.e. the body text) containing a non-space is column number %d (counting from column 1 at left)",
                 m_state.iBodyMargin);
             m_log.ParagraphF(
                 "The first column (in the FrontMatter element) containing a non-space is column number %d",

@@ -30,9 +30,9 @@ void FixUpPtfPositions(CTranscriptDom& dom, CImportLog& log)
         int values[4] = {};
         int read = ScanInts(position, "%d %d %d %d", values, 4);
         if (read == 0) {
-            log.ParagraphF("Warning: Failed to parse any line/column numbers from position string '%s': PTF anno "
-                           "will be discarded",
-                           position.c_str());
+            log.ParagraphF(
+                "Warning: Failed to parse any line/column numbers from position string '%s': PTF anno will be discarded",
+                position.c_str());
             continue;
         }
         if (read < 4) {
@@ -75,15 +75,15 @@ public:
         size_t start = m_pageStarts.at(page);
         size_t after = m_lines.size() - start;
         if (after == 0) {
-            m_log.ParagraphF("Warning: Can't get line %d after the page break because there are no lines after "
-                             "the page break",
-                             line);
+            m_log.ParagraphF(
+                "Warning: Can't get line %d after the page break because there are no lines after the page break",
+                line);
             return nullptr;
         }
         if (line < 0 || static_cast<size_t>(line) >= after) {
-            m_log.ParagraphF("Warning: Can't get line %d after the page break - there are just %d lines after the "
-                             "page break",
-                             line, static_cast<int>(after));
+            m_log.ParagraphF(
+                "Warning: Can't get line %d after the page break - there are just %d lines after the page break",
+                line, static_cast<int>(after));
             return nullptr;
         }
         return m_lines[start + static_cast<size_t>(line)];
@@ -101,36 +101,36 @@ void FixUpTrnPosition(CTranscriptDom& dom, CImportLog& log, const CTrnPageIndex&
     std::string position = dom.GetAttribute(element, DOMNAME::Position);
     int values[4] = {};
     if (ScanInts(position, "%d %d %d %d", values, 4) != 4) {
-        log.ParagraphF("Warning: Failed to parse TRN note/anno page and line numbers from position string '%s': "
-                       "note will be discarded",
-                       position.c_str());
+        log.ParagraphF(
+            "Warning: Failed to parse TRN note/anno page and line numbers from position string '%s': note will be discarded",
+            position.c_str());
         return;
     }
     auto [startPage, startLine, endPage, endLine] = values;
     for (int page : {startPage, endPage}) {
         if (!pages.HasPage(page)) {
-            log.ParagraphF("Warning: TRN note/anno %s page number (%d) not found in transcript: note will be "
-                           "discarded",
-                           page == startPage ? "start" : "end", page);
+            log.ParagraphF(
+                "Warning: TRN note/anno %s page number (%d) not found in transcript: note will be discarded",
+                page == startPage ? "start" : "end", page);
             return;
         }
     }
     DOMElement* start = pages.Line(startPage, startLine);
     if (!start) {
-        log.ParagraphF("Warning: Cannot find TRN note/anno start position [%d,%d] in the transcript: note will be "
-                       "discarded",
-                       startPage, startLine);
+        log.ParagraphF(
+            "Warning: Cannot find TRN note/anno start position [%d,%d] in the transcript: note will be discarded",
+            startPage, startLine);
         return;
     }
     DOMElement* end = pages.Line(endPage, endLine);
     if (!end) {
-        log.ParagraphF("Warning: Cannot find TRN note/anno end position [%d,%d] in the transcript: note will be "
-                       "discarded",
-                       endPage, endLine);
+        log.ParagraphF(
+            "Warning: Cannot find TRN note/anno end position [%d,%d] in the transcript: note will be discarded",
+            endPage, endLine);
         return;
     }
-    int ids[4] = {dom.GetIntAttribute(start, DOMNAME::AbsNum, 0), 0, dom.GetIntAttribute(end, DOMNAME::AbsNum, 0),
-                  static_cast<int>(dom.GetText(end).size())};
+    int ids[4] = {dom.GetIntAttribute(start, DOMNAME::AbsNum, 0), 0,
+                  dom.GetIntAttribute(end, DOMNAME::AbsNum, 0), static_cast<int>(dom.GetText(end).size())};
     SetLineIds(dom, element, ids);
 }
 

@@ -43,8 +43,7 @@ void IdentifySanctionVideos(CTranscriptDom& dom, SImportState& state, CImportLog
         dom.SetIntAttribute(video, N::StartLineNum, startLine);
         dom.SetIntAttribute(video, N::EndLineNum, endLine);
         log.ParagraphF(
-            "Collating Sanction video: start time=%dms, start line number=%d, end time = %dms, end line "
-            "number = %d",
+            "Collating Sanction video: start time=%dms, start line number=%d, end time = %dms, end line number = %d",
             startMs, startLine, endMs, endLine);
     }
 }

@@ -175,9 +175,7 @@ private:
         const SExaminerStatus status = ExaminerStatus(text);
         if (status.bGuessed) {
             m_log.ParagraphF(
-                "Warning: Found the tag 'EXAMIN' but failed to find type e.g. DIRECT or CROSS in line %d "
-                "<pre "
-                "style='background=#FFCCFF'>%s</pre>",
+                "Warning: Found the tag 'EXAMIN' but failed to find type e.g. DIRECT or CROSS in line %d <pre style='background=#FFCCFF'>%s</pre>",
                 static_cast<int>(k), text.c_str());
         }
         const std::optional<std::string> name = ExaminerName(k);

@@ -61,10 +61,8 @@ TEST_F(ReferenceFixupTest, PtfPositionsAreAbsoluteLines)
         const char* ids;
     };
     const Case cases[] = {
-        {DOMNAME::Anno, "3 4 5 6", "3 4 5 6"},
-        {DOMNAME::Anno, "3 4 5", "3 0 0 0"},
-        {DOMNAME::Quickmark, "12", "12 0 0 0"},
-        {DOMNAME::Anno, "x", "-"},
+        {DOMNAME::Anno, "3 4 5 6", "3 4 5 6"},  {DOMNAME::Anno, "3 4 5", "3 0 0 0"},
+        {DOMNAME::Quickmark, "12", "12 0 0 0"}, {DOMNAME::Anno, "x", "-"},
         {DOMNAME::Quickmark, nullptr, "-"},
     };
     std::vector<DOMElement*> elements;
@@ -75,15 +73,17 @@ TEST_F(ReferenceFixupTest, PtfPositionsAreAbsoluteLines)
     for (size_t i = 0; i < elements.size(); ++i) {
         EXPECT_EQ(Ids(elements[i]), cases[i].ids) << i;
     }
-    EXPECT_TRUE(LogHas("<p>Warning: Failed to parse any line/column numbers from position string 'x': PTF anno "
-                       "will be discarded</p>"));
+    EXPECT_TRUE(
+        LogHas("<p>Warning: Failed to parse any line/column numbers from position string 'x': PTF anno "
+               "will be discarded</p>"));
 }
 
 TEST_F(ReferenceFixupTest, TrnPositionsAreFoundByPageAndLine)
 {
     m_state.iType = TYPE_TRN;
-    AddPages({{"p1 a", "p1 b"}, {"p2 a", "   ", "p2 b", "p2 c"}, {"p3 a", "p3 b", "p3 c", "p3 d", "p3 e", "p3 f",
-                                                                 "p3 g", "p3 h"}});
+    AddPages({{"p1 a", "p1 b"},
+              {"p2 a", "   ", "p2 b", "p2 c"},
+              {"p3 a", "p3 b", "p3 c", "p3 d", "p3 e", "p3 f", "p3 g", "p3 h"}});
     struct Case {
         const char* position;
         const char* ids;
@@ -96,12 +96,16 @@ TEST_F(ReferenceFixupTest, TrnPositionsAreFoundByPageAndLine)
         {"1 2", "-",
          "Warning: Failed to parse TRN note/anno page and line numbers from position string '1 2': note will be "
          "discarded"},
-        {"9 0 1 0", "-", "Warning: TRN note/anno start page number (9) not found in transcript: note will be discarded"},
-        {"1 0 9 0", "-", "Warning: TRN note/anno end page number (9) not found in transcript: note will be discarded"},
-        {"3 8 3 8", "-", "Warning: Cannot find TRN note/anno start position [3,8] in the transcript: note will be "
-                         "discarded"},
-        {"1 0 3 -1", "-", "Warning: Cannot find TRN note/anno end position [3,-1] in the transcript: note will be "
-                          "discarded"},
+        {"9 0 1 0", "-",
+         "Warning: TRN note/anno start page number (9) not found in transcript: note will be discarded"},
+        {"1 0 9 0", "-",
+         "Warning: TRN note/anno end page number (9) not found in transcript: note will be discarded"},
+        {"3 8 3 8", "-",
+         "Warning: Cannot find TRN note/anno start position [3,8] in the transcript: note will be "
+         "discarded"},
+        {"1 0 3 -1", "-",
+         "Warning: Cannot find TRN note/anno end position [3,-1] in the transcript: note will be "
+         "discarded"},
     };
     std::vector<DOMElement*> elements;
     for (const Case& c : cases) {
@@ -112,12 +116,14 @@ TEST_F(ReferenceFixupTest, TrnPositionsAreFoundByPageAndLine)
     for (size_t i = 0; i < elements.size(); ++i) {
         EXPECT_EQ(Ids(elements[i]), cases[i].ids) << cases[i].position;
         if (cases[i].warning) {
-            EXPECT_NE(log.find(std::string("<p>") + cases[i].warning + "</p>"), std::string::npos) << cases[i].warning;
+            EXPECT_NE(log.find(std::string("<p>") + cases[i].warning + "</p>"), std::string::npos)
+                << cases[i].warning;
         }
     }
-    EXPECT_NE(log.find("<p>Warning: Can't get line 8 after the page break - there are just 8 lines after the page "
-                       "break</p>"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("<p>Warning: Can't get line 8 after the page break - there are just 8 lines after the page "
+                 "break</p>"),
+        std::string::npos);
 }
 
 TEST_F(ReferenceFixupTest, TrnLineAfterTheLastBreakIsNotThere)
@@ -130,8 +136,9 @@ TEST_F(ReferenceFixupTest, TrnLineAfterTheLastBreakIsNotThere)
     DOMElement* anno = AddAnnotation(DOMNAME::Anno, "2 0 2 0");
     FixUpReferences(m_dom, m_state, m_log);
     EXPECT_EQ(Ids(anno), "-");
-    EXPECT_TRUE(LogHas("<p>Warning: Can't get line 0 after the page break because there are no lines after the "
-                       "page break</p>"));
+    EXPECT_TRUE(
+        LogHas("<p>Warning: Can't get line 0 after the page break because there are no lines after the "
+               "page break</p>"));
 }
 
 TEST_F(ReferenceFixupTest, OtherTypesAreLeftAlone)
