@@ -5,6 +5,7 @@
 #   scripts/dev.sh asan-test  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   scripts/dev.sh bench [NAME]  run the benchmarks against their peer tools (bench/run)
 #   scripts/dev.sh fuzz [SECONDS]  build the libFuzzer targets with clang and run each for a while
+#   scripts/dev.sh format-check   list the sources that differ from .clang-format (and fail if any do)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -14,7 +15,10 @@ packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
           libxerces-c-dev libzip-dev libssl-dev libglib2.0-dev mdbtools mdbtools-dev
           libavformat-dev libavcodec-dev libavutil-dev wv
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-          libxml2-utils zip unzip ffmpeg python3 time)
+          libxml2-utils zip unzip ffmpeg python3 time
+          qt6-base-dev libgl-dev libpoppler-cpp-dev poppler-utils
+          xvfb xauth xdotool x11-apps imagemagick fontconfig fonts-liberation2 fonts-dejavu-core
+          clang-format dpkg-dev file)
 
 install_packages() {
     local missing=()
@@ -72,8 +76,17 @@ case "${1:-}" in
             "$f" -max_total_time="$seconds" -max_len=65536 "build-fuzz/corpus/$(basename "$f")" fuzz/seeds 2>&1 | tail -n 3
         done
         ;;
+    format-check)
+        install_packages
+        unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: warning' | cut -d: -f1 | sort -u)
+        if [ -n "$unformatted" ]; then
+            echo "These files differ from .clang-format (run clang-format -i on them):" >&2
+            echo "$unformatted" >&2
+            exit 1
+        fi
+        ;;
     *)
-        sed -n '2,7p' "$0" >&2
+        sed -n '2,8p' "$0" >&2
         exit 2
         ;;
 esac
