@@ -8,6 +8,7 @@
 #include "formats/CImporterTextReader.h"
 #include "formats/CPtf.h"
 #include "importer/CImporter.h"
+#include "importer/ResultCodes.h"
 #include "transcript/BuildWordIndex.h"
 #include "transcript/LStopWordTable.h"
 #include "transcript/LTrans.h"
@@ -117,7 +118,7 @@ public:
         }
         Apply(importer);
         int result = RunImport(importer, global);
-        if (result == 38) {
+        if (result == RESULT_CANCELLED) {
             std::fprintf(stderr, "Transcript import cancelled\n");
             return 130;
         }

@@ -2,6 +2,7 @@
 #include "importer/CImporter.h"
 #include "importer/DomNames.h"
 #include "importer/DomWriter.h"
+#include "importer/ResultCodes.h"
 #include "importer/readers/Readers.h"
 
 #include <algorithm>
@@ -19,15 +20,15 @@ int CImporter::WriteDom(const char* path, const char* schemaName)
         return 0;
     }
     if (!m_dom.HasDocument()) {
-        m_state.SetResult(55, "There is no transcript to write");
-        return 55;
+        m_state.SetResult(RESULT_NO_DOCUMENT, "There is no transcript to write");
+        return RESULT_NO_DOCUMENT;
     }
     try {
         WriteDomFile(m_dom, path, schemaName ? schemaName : "");
     } catch (const IMPORTER::CException& error) {
-        m_state.SetResult(56, "Exception: %s", error.Message());
+        m_state.SetResult(RESULT_DOM_WRITE_FAILED, "Exception: %s", error.Message());
         m_log.Paragraph(m_state.szErrorText);
-        return 56;
+        return RESULT_DOM_WRITE_FAILED;
     }
     return 0;
 }
@@ -36,8 +37,9 @@ int CImporter::WriteBodyText(const char* path)
 {
     BeginResult();
     if (!path || !WriteBodyTextFile(m_dom, path)) {
-        m_state.SetResult(18, "Cannot open body text file '%s' for writing", path ? path : "");
-        return 18;
+        m_state.SetResult(RESULT_CANNOT_WRITE, "Cannot open body text file '%s' for writing",
+                          path ? path : "");
+        return RESULT_CANNOT_WRITE;
     }
     return 0;
 }
@@ -65,12 +67,12 @@ int CImporter::AddExhibit(const char* filePath, const std::vector<std::string>& 
     BeginResult();
     DOMElement* exhibits = m_dom.Shortcuts().pExhibits;
     if (!exhibits) {
-        m_state.SetResult(8, "Failed to find Exhibits section");
-        return 8;
+        m_state.SetResult(RESULT_INTERNAL, "Failed to find Exhibits section");
+        return RESULT_INTERNAL;
     }
     if (names.empty()) {
-        m_state.SetResult(8, "No exhibit names passed specified");
-        return 8;
+        m_state.SetResult(RESULT_INTERNAL, "No exhibit names passed specified");
+        return RESULT_INTERNAL;
     }
     SImportExhibit record{NextExhibitId(), names, filePath ? filePath : "", {}};
     DOMElement* exhibit = m_dom.CreateElement(N::Exhibit);
@@ -126,8 +128,8 @@ int CImporter::GetDateParts(int* year, int* month, int* day, int* hour, int* min
     int fields = std::sscanf(date.c_str(), "%d/%d/%d %d:%d:%d", &parts.iYear, &parts.iMonth, &parts.iDay,
                              &parts.iHour, &parts.iMinute, &parts.iSecond);
     if (fields < 5) {
-        m_state.SetResult(54, "Cannot read the transcript date '%s'", date.c_str());
-        return 54;
+        m_state.SetResult(RESULT_BAD_DATE, "Cannot read the transcript date '%s'", date.c_str());
+        return RESULT_BAD_DATE;
     }
     parts.iYear = parts.iYear < 1900 ? 0 : std::min(parts.iYear, 2900);
     parts.iMonth = std::clamp(parts.iMonth, 1, 12);

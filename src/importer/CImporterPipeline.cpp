@@ -3,6 +3,7 @@
 #include "importer/CProgressDlgIntf.h"
 #include "importer/DomNames.h"
 #include "importer/DomWriter.h"
+#include "importer/ResultCodes.h"
 #include "importer/SourceTypes.h"
 #include "importer/TypeAssessment.h"
 #include "importer/stages/Stages.h"
@@ -46,7 +47,7 @@ void CImporter::Announce(int percent, const char* text)
     }
     m_log.Stage(text);
     if (m_pProgress && m_pProgress->TestAndClearCancel()) {
-        throw IMPORTER::CException(38, "Import was cancelled by user");
+        throw IMPORTER::CException(RESULT_CANCELLED, "Import was cancelled by user");
     }
 }
 
@@ -75,7 +76,7 @@ void CImporter::RunPipeline(const std::string& domOutputPath, const std::string&
         m_state.szDirectory = assessment.parts.szDirectory;
         m_state.szFileName = assessment.parts.szFileName;
         m_state.szExtension = assessment.parts.szExtension;
-        if (m_state.iType == TYPE_NSW) {
+        if (m_state.Source().bNswRules) {
             Announce(4, "Pre-processing tokens for New South Wales");
             m_log.Paragraph("CImporter::nsw() not implemented yet");
         }
@@ -103,7 +104,7 @@ void CImporter::RunPipeline(const std::string& domOutputPath, const std::string&
 
 int CImporter::BuildDocument()
 {
-    const SSourceType& source = FindSourceType(m_state.iType);
+    const SSourceType& source = m_state.Source();
     if (!source.bLoadsWholeDocument) {
         m_dom.BuildSkeleton(m_state.iLineCount);
     }
@@ -132,7 +133,7 @@ void CImporter::RunStructureStages()
 void CImporter::RunPageNumbering()
 {
     Announce(25, "Looking for page numbers");
-    if (m_state.iType == TYPE_PTF) {
+    if (m_state.Source().bNumbersOwnPages) {
         return;
     }
     if (m_state.options.bManualPageNumbering) {
@@ -171,7 +172,8 @@ void CImporter::RunLaterStages()
     }
     Announce(40, "Filling in missing page numbers");
     FillInPageNumbers(m_dom, m_state, m_log);
-    if (m_state.iType == TYPE_NSW) {
+    const SSourceType& source = m_state.Source();
+    if (source.bNswRules) {
         Announce(45, "Doing New South Wales tokens");
         ProcessNswTokens(m_dom, m_state, m_log);
     } else {
@@ -186,14 +188,14 @@ void CImporter::RunLaterStages()
     Announce(65, "Checking for bad characters");
     m_state.iBadCharacterCount = RemoveBadCharacters(m_dom, m_state, m_log);
     m_log.ParagraphF("Removed %d bad characters", m_state.iBadCharacterCount);
-    if (m_state.iType == TYPE_PTF || m_state.iType == TYPE_TRN) {
+    if (source.eReferences != EReferenceFixup::None) {
         Announce(70, "Fixing up PTF and TRN page, line references");
         FixUpReferences(m_dom, m_state, m_log);
     }
-    if (m_state.iType == TYPE_TIMARO) {
+    if (source.eVideos == EVideoStage::Timaro) {
         Announce(75, "Identifying video files");
         IdentifyTimaroVideos(m_dom, m_state, m_log);
-    } else if (m_state.iType == TYPE_SANCTION) {
+    } else if (source.eVideos == EVideoStage::Sanction) {
         Announce(80, "Identifying video files");
         IdentifySanctionVideos(m_dom, m_state, m_log);
     }

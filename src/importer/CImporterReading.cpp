@@ -1,5 +1,6 @@
 #include "importer/CImporter.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -232,14 +233,14 @@ int CImporter::GetPageInfo(int page, int* lineCount, char* pageNumber, int pageN
 {
     BeginResult();
     if (page < 0 || page > m_state.iPageCount) {
-        return SetFetchResult(1, "Page number out of range");
+        return SetFetchResult(RESULT_PAGE_OUT_OF_RANGE, "Page number out of range");
     }
     if (!m_bPageIndexBuilt) {
         BuildPageIndex();
     }
     auto index = static_cast<std::size_t>(page);
     if (index + 1 >= m_pageIndex.size()) {
-        return SetFetchResult(8, "Internal importer error: node is NULL in GetPageInfo");
+        return SetFetchResult(RESULT_INTERNAL, "Internal importer error: node is NULL in GetPageInfo");
     }
     SetIf(lineCount, m_pageIndex[index].iLinesAfter);
     m_dom.CopyOut(m_dom.GetAttribute(m_pageIndex[index + 1].pBreak, N::Number), pageNumber, pageNumberLength);

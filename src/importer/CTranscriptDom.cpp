@@ -3,6 +3,7 @@
 #include "importer/CException.h"
 #include "importer/CImportLog.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -289,11 +290,11 @@ void CTranscriptDom::Remove(DOMNode* node)
     DOMNode* parent = node ? node->getParentNode() : nullptr;
     try {
         if (!parent) {
-            throw IMPORTER::CException(20, "Exception cause unknown");
+            throw IMPORTER::CException(RESULT_NODE_REMOVAL, "Exception cause unknown");
         }
         parent->removeChild(node);
     } catch (const DOMException& error) {
         LogDomException(error);
-        throw IMPORTER::CException(20, "Exception cause unknown");
+        throw IMPORTER::CException(RESULT_NODE_REMOVAL, "Exception cause unknown");
     }
 }

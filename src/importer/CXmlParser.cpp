@@ -2,6 +2,7 @@
 
 #include "importer/CException.h"
 #include "importer/CImportLog.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 
 #include <xercesc/dom/DOMException.hpp>
@@ -48,10 +49,10 @@ public:
 private:
     [[noreturn]] void Abandon(const char* kind, const SAXParseException& error)
     {
-        m_state.SetResult(37, "%s at (file %s, line %d, col %d): %s", kind, Utf8(error.getSystemId()).c_str(),
-                          static_cast<int>(error.getLineNumber()), static_cast<int>(error.getColumnNumber()),
-                          Utf8(error.getMessage()).c_str());
-        throw IMPORTER::CException(37, "Exception cause unknown");
+        m_state.SetResult(RESULT_XML_ERROR, "%s at (file %s, line %d, col %d): %s", kind,
+                          Utf8(error.getSystemId()).c_str(), static_cast<int>(error.getLineNumber()),
+                          static_cast<int>(error.getColumnNumber()), Utf8(error.getMessage()).c_str());
+        throw IMPORTER::CException(RESULT_XML_ERROR, "Exception cause unknown");
     }
 
     SImportState& m_state;
@@ -75,22 +76,23 @@ DOMDocument* Parse(const InputSource& source, SImportState& state, CImportLog& l
     try {
         parser.parse(source);
         if (parser.getErrorCount() > 0) {
-            state.SetResult(13, "Xerces parser failed to parse Verbatix XML document");
+            state.SetResult(RESULT_XML_PARSE, "Xerces parser failed to parse Verbatix XML document");
             return nullptr;
         }
         return parser.adoptDocument();
     } catch (const XMLException& error) {
-        state.SetResult(13, "Xerces threw an XMLException in file %s at line %d:%s",
+        state.SetResult(RESULT_XML_PARSE, "Xerces threw an XMLException in file %s at line %d:%s",
                         error.getSrcFile() ? error.getSrcFile() : "", static_cast<int>(error.getSrcLine()),
                         Utf8(error.getMessage()).c_str());
     } catch (const DOMException& error) {
-        state.SetResult(14, "A DOM error occuring during parsing: %d", static_cast<int>(error.code));
+        state.SetResult(RESULT_XML_DOM, "A DOM error occuring during parsing: %d",
+                        static_cast<int>(error.code));
     } catch (const IMPORTER::CException&) {
         log.Paragraph(state.szErrorText);  // the parser's own report, before the general text replaces it
-        state.SetResult(13, "An error occured during parsing");
+        state.SetResult(RESULT_XML_PARSE, "An error occured during parsing");
     } catch (const std::exception& error) {
         log.ParagraphF("XML parsing stopped: %s", error.what());
-        state.SetResult(13, "An error occured during parsing");
+        state.SetResult(RESULT_XML_PARSE, "An error occured during parsing");
     }
     return nullptr;
 }
@@ -103,7 +105,7 @@ DOMDocument* CXmlParser::ParseFile(const std::string& path, SImportState& state,
         LocalFileInputSource source(Utf16(path).c_str());
         return Parse(source, state, log);
     } catch (const XMLException& error) {
-        state.SetResult(13, "Xerces threw an XMLException in file %s at line %d:%s",
+        state.SetResult(RESULT_XML_PARSE, "Xerces threw an XMLException in file %s at line %d:%s",
                         error.getSrcFile() ? error.getSrcFile() : "", static_cast<int>(error.getSrcLine()),
                         Utf8(error.getMessage()).c_str());
         return nullptr;

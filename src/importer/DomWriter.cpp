@@ -5,6 +5,7 @@
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 
 #include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/util/XMLException.hpp>
@@ -152,7 +153,7 @@ void WriteDomFile(CTranscriptDom& dom, const std::string& path, const std::strin
 {
     FilePtr file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) {
-        throw IMPORTER::CException(18, "Cannot open .dom file for writing");
+        throw IMPORTER::CException(RESULT_CANNOT_WRITE, "Cannot open .dom file for writing");
     }
     if (int replaced = ReplaceCharactersXmlCannotHold(dom)) {
         dom.Log().ParagraphF("Replaced %d characters that XML cannot hold with spaces", replaced);
@@ -167,15 +168,15 @@ void WriteDomFile(CTranscriptDom& dom, const std::string& path, const std::strin
     try {
         SerialiseChildren(dom.Document(), target);
     } catch (const DOMLSException& error) {
-        throw IMPORTER::CException(23, "%s", Narrow(error.getMessage()).c_str());
+        throw IMPORTER::CException(RESULT_DOM_FAILURE, "%s", Narrow(error.getMessage()).c_str());
     } catch (const DOMException& error) {
-        throw IMPORTER::CException(23, "%s", Narrow(error.getMessage()).c_str());
+        throw IMPORTER::CException(RESULT_DOM_FAILURE, "%s", Narrow(error.getMessage()).c_str());
     } catch (const XMLException& error) {
-        throw IMPORTER::CException(23, "%s", Narrow(error.getMessage()).c_str());
+        throw IMPORTER::CException(RESULT_DOM_FAILURE, "%s", Narrow(error.getMessage()).c_str());
     }
     target.Write("\n");
     if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-        throw IMPORTER::CException(23, "Failed writing the DOM file '%s'", path.c_str());
+        throw IMPORTER::CException(RESULT_DOM_FAILURE, "Failed writing the DOM file '%s'", path.c_str());
     }
 }
 

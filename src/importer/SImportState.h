@@ -1,30 +1,14 @@
 #pragma once
 
+#include "importer/SourceTypes.h"
+
+#include <xercesc/dom/DOMElement.hpp>
+
 #include <cstdarg>
 #include <string>
 #include <vector>
 
-#include <xercesc/dom/DOMElement.hpp>
-
 class CLocateVideoDlgIntf;
-
-// Source types as type assessment stores them.
-enum ESourceType {
-    TYPE_PTF = 0,
-    TYPE_ASCII = 1,
-    TYPE_WORD_TEXT = 2,
-    TYPE_VERBATIX_XML = 3,
-    TYPE_NSW = 4,
-    TYPE_PCF = 5,
-    TYPE_TRN = 6,
-    TYPE_XMLLEGAL = 7,
-    TYPE_SANCTION = 8,
-    TYPE_TIMARO = 9,
-    TYPE_ATF = 10,
-    TYPE_WORD = 11,
-    TYPE_PTX = 13,
-    TYPE_PTX_EXE = 14,
-};
 
 // End-of-line conventions found by type assessment.
 enum EEolConvention { EOL_DOS = 0, EOL_MAC = 1, EOL_UNIX = 2 };
@@ -126,7 +110,10 @@ struct SImportState {
     }
 
     void SetResult(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    bool IsXmlType() const { return iType == TYPE_VERBATIX_XML || iType == TYPE_XMLLEGAL; }
+    // What the pipeline and the stages know about the current source type.
+    const SSourceType& Source() const { return FindSourceType(iType); }
+    // Readers of whole XML documents: no heuristic stage runs on their transcripts.
+    bool IsXmlType() const { return Source().bLoadsWholeDocument; }
 };
 
 // The next exhibit identifier ("Exh0", "Exh1", ...), counted once for the whole program.

@@ -2,10 +2,9 @@
 
 #include "importer/CImportLog.h"
 #include "importer/SImportState.h"
+#include "importer/SourceTypes.h"
 
-#include <strings.h>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -14,20 +13,6 @@ constexpr int kSampleLength = 2000;
 constexpr std::size_t kFirstLineLength = 2000;
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-struct SExtensionType {
-    const char* szExtension;
-    int iType;
-    const char* szLog;
-};
-
-const SExtensionType kExtensionTypes[] = {
-    {".atf", TYPE_ATF, "The transcript is an Fast-Talk ATF file"},
-    {".ptx", TYPE_PTX, "The transcript is a RealLegal PTX file"},
-    {".exe", TYPE_PTX_EXE, "The transcript is a RealLegal EXE file"},
-    {".mdb", TYPE_SANCTION, "The transcript is an MDB file (Microsoft Access)"},
-    {".doc", TYPE_WORD, "The transcript is a Microsoft Word file"},
-};
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -159,17 +144,6 @@ SPathParts SplitInputPath(const std::string& path)
     return parts;
 }
 
-int TypeFromExtension(std::string_view extension)
-{
-    for (const SExtensionType& row : kExtensionTypes) {
-        if (extension.size() == std::strlen(row.szExtension) &&
-            strncasecmp(extension.data(), row.szExtension, extension.size()) == 0) {
-            return row.iType;
-        }
-    }
-    return -1;
-}
-
 int ChooseEolConvention(int dos, int mac, int unix, int fallback)
 {
     int convention = fallback;
@@ -210,14 +184,9 @@ STypeAssessment AssessTranscriptType(const std::string& path, CImportLog& log)
 {
     STypeAssessment result;
     result.parts = SplitInputPath(path);
-    int byExtension = TypeFromExtension(result.parts.szExtension);
-    if (byExtension >= 0) {
-        for (const SExtensionType& row : kExtensionTypes) {
-            if (row.iType == byExtension) {
-                log.Paragraph(row.szLog);
-            }
-        }
-        result.iType = byExtension;
+    if (const SSourceType* source = SourceTypeForExtension(result.parts.szExtension)) {
+        log.Paragraph(source->szExtensionLog);
+        result.iType = source->iType;
         return result;
     }
     FilePtr file(std::fopen(path.c_str(), "rb"), std::fclose);

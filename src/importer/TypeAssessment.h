@@ -23,9 +23,6 @@ STypeAssessment AssessTranscriptType(const std::string& path, CImportLog& log);
 
 SPathParts SplitInputPath(const std::string& path);
 
-// The type an extension alone decides (".atf", ".ptx", ".exe", ".mdb", ".doc", any case), or -1.
-int TypeFromExtension(std::string_view extension);
-
 // End-of-line convention from counts of CR LF, lone CR and lone LF endings; fallback when all are 0.
 int ChooseEolConvention(int dos, int mac, int unix, int fallback);
 

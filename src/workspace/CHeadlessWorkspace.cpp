@@ -10,6 +10,7 @@
 #include "formats/CImporterTextReader.h"
 #include "importer/CImporter.h"
 #include "importer/CProgressDlgIntf.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "workspace/ReadExhibitIndex.h"
 #include "workspace/WorkspaceLog.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kImportCancelled = 38;
 constexpr int kWorkingTempDir = 2;
 
 bool IsReadableFile(const std::string& path)
@@ -79,7 +79,7 @@ bool CHeadlessWorkspace::RunImport(CImporter& importer, const std::string& path)
     WorkspaceLog(m_pLogger, "Will create LOG file in %s", logDirectory.c_str());
     std::string support = m_pServices ? m_pServices->GetAppDirectory() : std::string();
     int result = importer.Import(path.c_str(), "", logPath.c_str(), support.c_str(), this, m_pProgress);
-    if (result == kImportCancelled) {
+    if (result == RESULT_CANCELLED) {
         WorkspaceLog(m_pLogger, "User cancelled import");
         WorkspaceAlert(m_pLogger, "Transcript import cancelled");
         return false;

@@ -4,6 +4,7 @@
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/TextScan.h"
 
@@ -204,26 +205,26 @@ bool CPtfReader::LineIs(std::string_view key, std::string_view value) const
 int CPtfReader::ReadHead()
 {
     if (!ReadLine(true)) {
-        return Fail(47, "Cannot find Head section in PTF");
+        return Fail(RESULT_PTF_HEAD, "Cannot find Head section in PTF");
     }
     if (!LineIs("begin", "Head")) {
-        return Fail(47, "Cannot find start of Head section in PTF");
+        return Fail(RESULT_PTF_HEAD, "Cannot find start of Head section in PTF");
     }
     if (!ReadLine(true)) {
-        return Fail(47, "Cannot find type in Head section in PTF");
+        return Fail(RESULT_PTF_HEAD, "Cannot find type in Head section in PTF");
     }
     if (!LineIs("type", "ptf")) {
-        return Fail(47, "Cannot find correct type in Head section in PTF");
+        return Fail(RESULT_PTF_HEAD, "Cannot find correct type in Head section in PTF");
     }
     if (!ReadLine(true) || !EqualsNoCase(m_szKey, "version")) {
-        return Fail(47, "Cannot find version in Head section in PTF");
+        return Fail(RESULT_PTF_HEAD, "Cannot find version in Head section in PTF");
     }
     int version[2] = {};
     ScanInts(m_szValue, "%d.%d", version, 2);
     m_log.ParagraphF("PTF file version is %d (major) %d (minor)", version[0], version[1]);
     do {
         if (!ReadLine(true)) {
-            return Fail(47, "Cannot find end of Head section in PTF");
+            return Fail(RESULT_PTF_HEAD, "Cannot find end of Head section in PTF");
         }
     } while (!LineIs("end", "Head"));
     return 0;
@@ -232,10 +233,10 @@ int CPtfReader::ReadHead()
 int CPtfReader::ReadCaseInfo()
 {
     if (!ReadLine(true)) {
-        return Fail(48, "Cannot find CaseInfo section in PTF");
+        return Fail(RESULT_PTF_CASE_INFO, "Cannot find CaseInfo section in PTF");
     }
     if (!LineIs("begin", "CaseInfo")) {
-        return Fail(48, "Cannot find start of CaseInfo section in PTF");
+        return Fail(RESULT_PTF_CASE_INFO, "Cannot find start of CaseInfo section in PTF");
     }
     std::string path;
     std::string name;
@@ -256,28 +257,28 @@ int CPtfReader::ReadCaseInfo()
     if (!name.empty()) {
         m_dom.SetAttribute(caseInfo, DOMNAME::Name, name);
     }
-    return ended ? 0 : Fail(48, "Cannot find end of CaseInfo section in PTF");
+    return ended ? 0 : Fail(RESULT_PTF_CASE_INFO, "Cannot find end of CaseInfo section in PTF");
 }
 
 int CPtfReader::ReadTranscriptInfo()
 {
     if (!ReadLine(true)) {
-        return Fail(49, "Cannot find TranscriptInfo section in PTF");
+        return Fail(RESULT_PTF_TRANSCRIPT_INFO, "Cannot find TranscriptInfo section in PTF");
     }
     if (!LineIs("begin", "TranscriptInfo")) {
-        return Fail(49, "Cannot find start of TranscriptInfo section in PTF");
+        return Fail(RESULT_PTF_TRANSCRIPT_INFO, "Cannot find start of TranscriptInfo section in PTF");
     }
     std::string comment;
     for (;;) {
         if (!ReadLine(true)) {
-            return Fail(49, "Cannot find end of TranscriptInfo section in PTF");
+            return Fail(RESULT_PTF_TRANSCRIPT_INFO, "Cannot find end of TranscriptInfo section in PTF");
         }
         if (LineIs("end", "TranscriptInfo")) {
             break;
         }
         if (LineIs("begin", "comments")) {
             if (!ReadCommentBlock(comment)) {
-                return Fail(49, "Cannot find end of TranscriptInfo section in PTF");
+                return Fail(RESULT_PTF_TRANSCRIPT_INFO, "Cannot find end of TranscriptInfo section in PTF");
             }
         } else {
             TranscriptInfoKey();
@@ -347,14 +348,16 @@ int CPtfReader::ReadIssueSections()
 int CPtfReader::ReadIssues(const char* section, const char* name, bool active)
 {
     if (!ReadLine(true)) {
-        return Fail(50, FormatText("Cannot find %s section in PTF", section).c_str());
+        return Fail(RESULT_PTF_SECTION, FormatText("Cannot find %s section in PTF", section).c_str());
     }
     if (!LineIs("begin", name)) {
-        return Fail(50, FormatText("Cannot find start of %s section in PTF", section).c_str());
+        return Fail(RESULT_PTF_SECTION,
+                    FormatText("Cannot find start of %s section in PTF", section).c_str());
     }
     for (;;) {
         if (!ReadLine(true)) {
-            return Fail(50, FormatText("Cannot find end of %s section in PTF", section).c_str());
+            return Fail(RESULT_PTF_SECTION,
+                        FormatText("Cannot find end of %s section in PTF", section).c_str());
         }
         if (LineIs("end", name)) {
             return 0;
@@ -370,21 +373,21 @@ int CPtfReader::ReadIssues(const char* section, const char* name, bool active)
 int CPtfReader::ReadAnnotations()
 {
     if (!ReadLine(true)) {
-        return Fail(51, "Cannot find Annotations section in PTF");
+        return Fail(RESULT_PTF_ANNOTATIONS, "Cannot find Annotations section in PTF");
     }
     if (!LineIs("begin", "Annotations")) {
-        return Fail(51, "Cannot find start of Annotations section in PTF");
+        return Fail(RESULT_PTF_ANNOTATIONS, "Cannot find start of Annotations section in PTF");
     }
     for (;;) {
         if (!ReadLine(true)) {
-            return Fail(51, "Cannot find end of Annotations section in PTF");
+            return Fail(RESULT_PTF_ANNOTATIONS, "Cannot find end of Annotations section in PTF");
         }
         if (LineIs("end", "Annotations")) {
             return 0;
         }
         if (LineIs("begin", "anno")) {
             if (!ReadAnnotation()) {
-                return Fail(51, "Cannot find end of Annotations section in PTF");
+                return Fail(RESULT_PTF_ANNOTATIONS, "Cannot find end of Annotations section in PTF");
             }
         } else if (EqualsNoCase(m_szKey, "quick")) {
             AddQuickmark();
@@ -465,10 +468,10 @@ void CPtfReader::AddQuickmark()
 int CPtfReader::ReadText(DOMElement* speech)
 {
     if (!ReadLine(true)) {
-        return Fail(52, "Cannot find Text section in PTF");
+        return Fail(RESULT_PTF_TEXT, "Cannot find Text section in PTF");
     }
     if (!LineIs("begin", "Text")) {
-        return Fail(52, "Cannot find start of Text section in PTF");
+        return Fail(RESULT_PTF_TEXT, "Cannot find start of Text section in PTF");
     }
     if (!m_szLineNames.empty()) {
         m_log.Paragraph("This PTF file has a non-empty list of line names");
@@ -477,7 +480,7 @@ int CPtfReader::ReadText(DOMElement* speech)
     m_iPageCounter = m_state.options.iFirstPageNumber;
     for (;;) {
         if (!ReadLine(false)) {
-            return Fail(52, "Malformed line in Text section in PTF");
+            return Fail(RESULT_PTF_TEXT, "Malformed line in Text section in PTF");
         }
         m_log.ParagraphF("Line no. %s: %s", m_szKey.c_str(), m_szValue.c_str());
         if (LineIs("end", "text")) {
@@ -499,7 +502,7 @@ void CPtfReader::AddLine(DOMElement* speech)
 {
     if (m_state.iLineCount >= SImportState::kMaxLines) {
         ForgetLists();
-        throw IMPORTER::CException(35,
+        throw IMPORTER::CException(RESULT_TOO_MANY_LINES,
                                    "The importer is configured to reject transcripts longer than %d lines",
                                    SImportState::kMaxLines);
     }

@@ -5,6 +5,7 @@
 #include "importer/CTranscriptDom.h"
 #include "importer/CXmlParser.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/TextScan.h"
 #include "importer/readers/CTextModeFile.h"
@@ -63,8 +64,8 @@ int CTrnReader::Read(DOMElement* speech)
     DOMElement* trn = CTranscriptDom::FirstChildElement(document.get(), u"TRN");
     if (!trn) {
         m_log.Paragraph("The Summation TRN file is malformed - we cannot find the TRN element");
-        m_state.SetResult(42, "Failed to get TRN element");
-        return 42;
+        m_state.SetResult(RESULT_NO_TRN_ELEMENT, "Failed to get TRN element");
+        return RESULT_NO_TRN_ELEMENT;
     }
     CopyInformation(trn);
     ConvertNotes(trn);
@@ -207,7 +208,8 @@ void CTrnReader::CopyTranscriptText(const DOMElement* trn, DOMElement* speech)
         bool isLine = std::u16string_view(child->getTagName()) == DOMNAME::Line;
         if (isLine && m_state.iLineCount >= SImportState::kMaxLines) {
             throw IMPORTER::CException(
-                35, "The importer is configured to reject transcripts longer than %d lines",
+                RESULT_TOO_MANY_LINES,
+                "The importer is configured to reject transcripts longer than %d lines",
                 SImportState::kMaxLines);
         }
         auto* copy = static_cast<DOMElement*>(m_dom.Document()->importNode(child, true));

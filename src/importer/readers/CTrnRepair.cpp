@@ -1,6 +1,7 @@
 #include "importer/readers/CTrnRepair.h"
 
 #include "importer/CException.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 
 #include <algorithm>
@@ -204,7 +205,7 @@ void CTrnRepair::NoteLine(const std::string& line)
     int number = TrnNoteLineNumber(line);
     if (number >= 0) {
         if (!m_notes.empty() && number < m_notes.back().iLine) {
-            throw IMPORTER::CException(22, "Notes out of transcript line number order in TRN");
+            throw IMPORTER::CException(RESULT_BAD_LAYOUT, "Notes out of transcript line number order in TRN");
         }
         m_notes.push_back({number, {line}, {}});
         return;
@@ -264,7 +265,7 @@ void CTrnRepair::TranscriptLine(const std::string& line, std::string& out)
 void CTrnRepair::WriteLineElement(std::string_view text, std::string& out)
 {
     if (m_iLinesWritten >= SImportState::kMaxLines) {
-        throw IMPORTER::CException(35,
+        throw IMPORTER::CException(RESULT_TOO_MANY_LINES,
                                    "The importer is configured to reject transcripts longer than %d lines",
                                    SImportState::kMaxLines);
     }

@@ -5,6 +5,7 @@
 #include "importer/CTranscriptDom.h"
 #include "importer/CXmlParser.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/readers/Readers.h"
 
@@ -81,7 +82,7 @@ int CXmlSourceReader::ReadXmlLegal()
     m_log.Paragraph("Transcript appears to be in xmlLegal XML format ");
     std::string stylesheet = (std::filesystem::path(m_state.szSupportDirectory) / "unBrix.xsl").string();
     if (access(stylesheet.c_str(), R_OK) != 0) {
-        return Fail(16, FormatText("Cannot access stylesheet '%s'", stylesheet.c_str()));
+        return Fail(RESULT_NO_STYLESHEET, FormatText("Cannot access stylesheet '%s'", stylesheet.c_str()));
     }
     // This build has no XSLT processor: the transform reports that, and the import ends here.
     int code =
@@ -107,11 +108,11 @@ int CXmlSourceReader::FindMainElements()
     using namespace DOMNAME;
     SDomShortcuts& shortcuts = m_dom.Shortcuts();
     if (!shortcuts.pRoot) {
-        return Fail(17, "Can't find the root element");
+        return Fail(RESULT_XML_MISSING_ELEMENT, "Can't find the root element");
     }
     shortcuts.pInformation = CTranscriptDom::FirstChildElement(shortcuts.pRoot, TranscriptInformation);
     if (!shortcuts.pInformation) {
-        return Fail(17, "Can't find the TranscriptInformation element");
+        return Fail(RESULT_XML_MISSING_ELEMENT, "Can't find the TranscriptInformation element");
     }
     struct SPart {
         const XMLCh* pName;
@@ -129,7 +130,7 @@ int CXmlSourceReader::FindMainElements()
     for (const SPart& part : parts) {
         *part.ppShortcut = CTranscriptDom::FirstChildElement(shortcuts.pInformation, part.pName);
         if (!*part.ppShortcut) {
-            return Fail(17, part.szMissing);
+            return Fail(RESULT_XML_MISSING_ELEMENT, part.szMissing);
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/readers/CTextModeFile.h"
 #include "importer/readers/Readers.h"
@@ -64,7 +65,8 @@ public:
     {
         if (++m_iLineNumber > SImportState::kMaxLines) {
             throw IMPORTER::CException(
-                35, "The importer is configured to reject transcripts longer than %d lines",
+                RESULT_TOO_MANY_LINES,
+                "The importer is configured to reject transcripts longer than %d lines",
                 SImportState::kMaxLines);
         }
         if (m_pPendingBreak) {
@@ -124,7 +126,7 @@ int ReadNsw(CTranscriptDom& dom, SImportState& state, CImportLog& log)
         }
     }
     if (!found) {
-        state.SetResult(15, "Bad NSW transcript");
+        state.SetResult(RESULT_BAD_NSW, "Bad NSW transcript");
         log.Paragraph(state.szErrorText);
         return state.iResultCode;
     }

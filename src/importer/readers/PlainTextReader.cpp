@@ -4,6 +4,7 @@
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/readers/Readers.h"
 
@@ -33,10 +34,11 @@ public:
     {
         if (++m_iEmitted > SImportState::kMaxLines) {
             throw IMPORTER::CException(
-                35, "The importer is configured to reject transcripts longer than %d lines",
+                RESULT_TOO_MANY_LINES,
+                "The importer is configured to reject transcripts longer than %d lines",
                 SImportState::kMaxLines);
         }
-        if (m_state.iType == TYPE_TIMARO) {
+        if (m_state.Source().eDialect == ETextDialect::Timaro) {
             if (std::optional<std::string> video = TimaroVideoFileName(text)) {
                 m_pPendingVideo = m_dom.CreateElement(DOMNAME::Video);
                 m_dom.SetAttribute(m_pPendingVideo, DOMNAME::Filename, *video);
@@ -256,7 +258,8 @@ std::optional<std::string> TimaroVideoFileName(std::string_view line)
     }
     if (name.size() > static_cast<std::size_t>(SImportState::kMaxVideoNameLength)) {
         throw IMPORTER::CException(
-            36, "The importer is configured to reject video file names longer than %d characters",
+            RESULT_VIDEO_NAME_TOO_LONG,
+            "The importer is configured to reject video file names longer than %d characters",
             SImportState::kMaxVideoNameLength);
     }
     return std::string(name);
@@ -274,7 +277,7 @@ int ReadPlainText(CTranscriptDom& dom, SImportState& state, CImportLog& log)
         log.ParagraphF("Cannot open the transcript file '%s'", state.szInputPath.c_str());
         return 0;
     }
-    if (state.iType == TYPE_ATF) {
+    if (state.Source().eDialect == ETextDialect::FastTalk) {
         SkipAtfHeader(file.get(), state.iEolConvention == EOL_MAC ? '\r' : '\n');
     }
     CPlainTextSink sink(dom, state);

@@ -4,6 +4,7 @@
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/readers/Readers.h"
 
@@ -12,7 +13,6 @@ namespace N = DOMNAME;
 
 namespace {
 
-constexpr int kPtxFailure = 63;
 constexpr int kPtxPageLength = 25;
 constexpr const char* kBlanks = " \t\r\n\f\v";
 
@@ -38,14 +38,14 @@ void ReadAuxiliaryData(CTranscriptDom& dom, const SImportState& state)
     CPtxAuxDataProvider provider;
     std::string error;
     if (!provider.Create(GetPtxProvider(), error)) {
-        throw IMPORTER::CException(kPtxFailure, "%s", error.c_str());
+        throw IMPORTER::CException(RESULT_PTX_FAILED, "%s", error.c_str());
     }
     if (!provider.OpenFile(state.szInputPath, error)) {
-        CloseAndThrow(provider, kPtxFailure, "Cannot open the .ptx file.\n\n" + error);
+        CloseAndThrow(provider, RESULT_PTX_FAILED, "Cannot open the .ptx file.\n\n" + error);
     }
     CPtxAuxData data;
     if (!provider.AuxData(data, error)) {
-        CloseAndThrow(provider, kPtxFailure,
+        CloseAndThrow(provider, RESULT_PTX_FAILED,
                       "Cannot find the auxiliary data in the .ptx file (" + error + ")");
     }
     std::string title;
@@ -87,7 +87,7 @@ void CPtxPageReader::ReadPage(int index)
     std::string error;
     if (!m_provider.GetPage(index, page, error) || !page.GetPageNum(pageNumber, error) ||
         !page.GetNumLines(lineCount, error)) {
-        CloseAndThrow(m_provider, kPtxFailure,
+        CloseAndThrow(m_provider, RESULT_PTX_FAILED,
                       FormatText("Failed to read page %d from .ptx file (%s)", index, error.c_str()));
     }
     for (int line = 1; line <= lineCount; ++line) {
@@ -107,7 +107,7 @@ void CPtxPageReader::ReadLine(const CPtxPage& page, int pageIndex, int lineIndex
     std::string text, error;
     if (!page.GetLine(lineIndex, line, present, error) ||
         (present && (!line.GetLineNum(lineNumber, error) || !line.GetText(text, error)))) {
-        CloseAndThrow(m_provider, kPtxFailure,
+        CloseAndThrow(m_provider, RESULT_PTX_FAILED,
                       FormatText("Failed to read line %d on page %d from .ptx file (%s)", lineIndex,
                                  pageIndex, error.c_str()));
     }
@@ -143,11 +143,11 @@ void ReadPages(CTranscriptDom& dom, SImportState& state, CImportLog& log)
         log.ParagraphF("Cannot create RealLegal's transcript provider: %s", error.c_str());
     }
     if (!provider.OpenFile(state.szInputPath, error)) {
-        CloseAndThrow(provider, kPtxFailure, "Cannot open the .ptx file (" + error + ")");
+        CloseAndThrow(provider, RESULT_PTX_FAILED, "Cannot open the .ptx file (" + error + ")");
     }
     int pageCount = 0;
     if (!provider.GetNumPages(pageCount, error)) {
-        CloseAndThrow(provider, kPtxFailure,
+        CloseAndThrow(provider, RESULT_PTX_FAILED,
                       "Cannot read number of pages from the .ptx file (" + error + ")");
     }
     CPtxPageReader reader(dom, state, provider);

@@ -15,9 +15,6 @@ struct SImportState;
 // with CTranscriptDom::AdoptDocument, then set the shortcuts themselves.
 using ReaderFunction = int (*)(CTranscriptDom& dom, SImportState& state, CImportLog& log);
 
-// The result code a reader that is not built yet returns.
-inline constexpr int kResultNotSupported = 99;
-
 int ReadPlainText(CTranscriptDom& dom, SImportState& state, CImportLog& log);    // 1, 2, 9, 10, 12, others
 int ReadNsw(CTranscriptDom& dom, SImportState& state, CImportLog& log);          // 4
 int ReadPtf(CTranscriptDom& dom, SImportState& state, CImportLog& log);          // 0

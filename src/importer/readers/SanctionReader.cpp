@@ -5,6 +5,7 @@
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/readers/Readers.h"
 
@@ -128,7 +129,8 @@ void CSanctionBuilder::ReadVideos()
 void CSanctionBuilder::ReadLines()
 {
     if (!m_database.OpenTextQuery()) {
-        throw IMPORTER::CException(46, "Cannot read the transcript lines from the .mdb database (%s)",
+        throw IMPORTER::CException(RESULT_DATABASE,
+                                   "Cannot read the transcript lines from the .mdb database (%s)",
                                    m_database.GetLastError().c_str());
     }
     IMPORTER::STextRow row;
@@ -136,7 +138,8 @@ void CSanctionBuilder::ReadLines()
     while (m_database.GetNextTextRow(row)) {
         if (++m_state.iLineCount > SImportState::kMaxLines) {
             throw IMPORTER::CException(
-                35, "The importfer is configured to reject transcripts longer than %d lines",
+                RESULT_TOO_MANY_LINES,
+                "The importfer is configured to reject transcripts longer than %d lines",
                 SImportState::kMaxLines);
         }
         if (row.iPageNum != m_iPageNumber) {
@@ -322,7 +325,7 @@ int ReadSanction(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 
     CSQLInterface database(&log, state.szInputPath, true);
     if (!database.IsConnected()) {
-        throw IMPORTER::CException(46, "Cannot connect to .mdb database");
+        throw IMPORTER::CException(RESULT_DATABASE, "Cannot connect to .mdb database");
     }
     CSanctionBuilder builder(dom, state, log, database);
     builder.ReadInformation();

@@ -1,13 +1,12 @@
 #include "formats/CWordConverter.h"
 #include "importer/CImportLog.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/readers/Readers.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr int kWordImportFailed = 53;
 
 // Deletes the converter's text file however the reading ends.
 class CTextFileRemover {
@@ -31,8 +30,8 @@ int ReadWord(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 
     CWordConverter converter(&log, state.szSupportDirectory);
     if (!converter.Convert(state.szInputPath, textPath)) {
-        state.SetResult(kWordImportFailed, "Failed to import MS Word document");
-        return kWordImportFailed;
+        state.SetResult(RESULT_WORD_FAILED, "Failed to import MS Word document");
+        return RESULT_WORD_FAILED;
     }
     CTextFileRemover remover(textPath);
     state.szInputPath = textPath;

@@ -1,3 +1,4 @@
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/readers/CXmlSourceReader.h"
 #include "importer/readers/Readers.h"
@@ -22,6 +23,6 @@ int ParseVerbatixXmlFile(CTranscriptDom& dom, SImportState& state, CImportLog& l
 int TransformXmlLegalFile(SImportState& state, CImportLog&, const std::string&, const std::string&,
                           const std::string&)
 {
-    state.SetResult(45, "This application was built without Xalan");
+    state.SetResult(RESULT_NO_TRANSFORMER, "This application was built without Xalan");
     return state.iResultCode;
 }

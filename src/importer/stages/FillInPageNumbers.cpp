@@ -35,7 +35,7 @@ void FillInPageNumbers(CTranscriptDom& dom, SImportState& state, CImportLog&)
             dom.SetIntAttribute(breaks[i], DOMNAME::Number, index);
         }
     }
-    if (state.iType == TYPE_PTF || options.bManualPageNumbering) {
+    if (state.Source().bNumbersOwnPages || options.bManualPageNumbering) {
         return;
     }
     if (!fewMatches && breaks.size() >= 2) {

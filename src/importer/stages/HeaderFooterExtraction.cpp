@@ -262,7 +262,7 @@ private:
 // moves every matching line into footer and header elements of its page break.
 void ExtractHeadersAndFooters(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    if (state.iType == TYPE_PTF || state.iType == TYPE_PTX || state.iType == TYPE_PTX_EXE) {
+    if (state.Source().bKeepsOwnFurniture) {
         return;
     }
     CFurnitureExtractor(dom, state, log).Run();

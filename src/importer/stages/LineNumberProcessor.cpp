@@ -19,6 +19,7 @@ public:
     CLineNumberProcessor(CTranscriptDom& dom, SImportState& state, CImportLog& log)
         : m_dom(dom),
           m_state(state),
+          m_source(state.Source()),
           m_log(log),
           m_lines(CollectElements(dom.Root(), EDomFilter::Lines)),
           m_texts(LineTexts(dom, m_lines))
@@ -33,7 +34,7 @@ public:
             const bool hadText = CTranscriptDom::TextChild(line) != nullptr;
             MarkBlank(line, text);
             bool changed = StampTime(line, text, static_cast<int>(k) + 1);
-            if (m_state.bHasLineNumbers && m_state.iType != TYPE_PTF) {
+            if (m_state.bHasLineNumbers && !m_source.bNumbersOwnLines) {
                 changed |= TakeLineNumber(k, line, text);
             }
             if (changed && (hadText || !text.empty())) {
@@ -43,12 +44,12 @@ public:
     }
 
 private:
+    bool IsFastTalk() const { return m_source.eDialect == ETextDialect::FastTalk; }
+
     void MarkBlank(DOMElement* line, const std::string& text)
     {
-        const int type = m_state.iType;
-        if (!IsBlankText(text) || type == TYPE_PTF ||
-            ((type == TYPE_PTX || type == TYPE_PTX_EXE) &&
-             CTranscriptDom::HasAttribute(line, DOMNAME::Number))) {
+        if (!IsBlankText(text) || m_source.bNumbersOwnLines ||
+            (m_source.bKeepsNumberedBlankLines && CTranscriptDom::HasAttribute(line, DOMNAME::Number))) {
             return;
         }
         m_dom.SetAttribute(line, DOMNAME::Empty, "");
@@ -58,7 +59,7 @@ private:
     // the text changed.
     bool StampTime(DOMElement* line, std::string& text, int ordinal)
     {
-        const bool stamp = m_state.iType != TYPE_SANCTION;
+        const bool stamp = m_source.bStampsLineTimes;
         if (m_state.iTimestampColumn < 0) {
             if (stamp) {
                 m_dom.SetIntAttribute(line, DOMNAME::TimeStamp, ordinal);
@@ -68,7 +69,7 @@ private:
         const int column = m_state.iTimestampColumn;
         std::optional<STimeOfDay> read;
         if (static_cast<int>(text.size()) > column) {
-            read = ReadTimestampField(text, column, m_state.iType == TYPE_ATF);
+            read = ReadTimestampField(text, column, IsFastTalk());
         }
         if (read && read->IsLaterThan(m_previous)) {
             m_previous = *read;
@@ -93,7 +94,7 @@ private:
     void TakeAtfConfidence(DOMElement* line, std::string& text)
     {
         const int column = m_state.iConfidenceColumn;
-        if (m_state.iType != TYPE_ATF || column < 0 || column >= static_cast<int>(text.size())) {
+        if (!IsFastTalk() || column < 0 || column >= static_cast<int>(text.size())) {
             return;
         }
         if (std::optional<int> confidence = ReadAtfConfidence(text, column)) {
@@ -176,6 +177,7 @@ private:
 
     CTranscriptDom& m_dom;
     SImportState& m_state;
+    const SSourceType& m_source;
     CImportLog& m_log;
     std::vector<DOMElement*> m_lines;
     std::vector<std::string> m_texts;  // as read, before this stage changes them (the look-ahead reads them)

@@ -104,7 +104,7 @@ void RecordQuestionNumbers(const std::string& profileString, SImportState& state
 // recognises the timestamp, line-number and question-number columns in it.
 void ProfileLineNumbers(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    if (state.iType == TYPE_PTF) {
+    if (state.Source().bNumbersOwnLines) {
         return;
     }
     const std::vector<std::string> sample = SampleTexts(dom, log);
@@ -113,7 +113,8 @@ void ProfileLineNumbers(CTranscriptDom& dom, SImportState& state, CImportLog& lo
     std::string profileString = ProfileString(profile);
     LogProfile(profile, profileString, log);
 
-    STimestampPattern timestamps = FindTimestampPattern(profileString, state.iType == TYPE_ATF);
+    STimestampPattern timestamps =
+        FindTimestampPattern(profileString, state.Source().eDialect == ETextDialect::FastTalk);
     if (timestamps.bAtf) {
         log.Paragraph("We've got ATF timestamps and confidence levels");
         log.Paragraph("Recomputing number of blank lines and digit profile");

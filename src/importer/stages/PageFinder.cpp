@@ -2,6 +2,7 @@
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/heuristics/LineFields.h"
 #include "importer/heuristics/PageLengths.h"
@@ -18,20 +19,6 @@ constexpr int kLongestPlausiblePage = 5 * kTypicalPageLength;
 constexpr std::size_t kHeaderSearchEnd = 12;
 constexpr std::size_t kFirstPageOneAt = 14;
 constexpr std::size_t kTrnIndent = 40;
-
-enum EPageBreakSource {
-    SOURCE_PTF = 1,
-    SOURCE_NSW = 2,
-    SOURCE_TRN = 3,
-    SOURCE_SANCTION = 4,
-    SOURCE_REALLEGAL = 5,
-    SOURCE_PATTERN = 6,
-    SOURCE_FORM_FEEDS = 7,
-    SOURCE_TRN_RIGHT_ALIGNED = 8,
-    SOURCE_EVERY_N = 9,
-    SOURCE_LINE_ONE = 10,
-    SOURCE_BLANK_RUNS = 12,
-};
 
 // A line that holds nothing but a page number far to the right, as Summation TRN exports print them.
 bool IsRightAlignedPageNumber(std::string_view text)
@@ -80,24 +67,13 @@ private:
 
     int FromSourceOrMarks()
     {
-        switch (m_state.iType) {
-            case TYPE_PTF:
-            case TYPE_NSW:
-            case TYPE_SANCTION:
-            case TYPE_PTX:
-            case TYPE_PTX_EXE:
-                m_log.Paragraph("Transcript is a PTF, NSW, E-transcript or Sanction MDB format");
-                m_state.iPageBreakSource = m_state.iType == TYPE_PTF        ? SOURCE_PTF
-                                           : m_state.iType == TYPE_SANCTION ? SOURCE_SANCTION
-                                           : m_state.iType == TYPE_NSW      ? SOURCE_NSW
-                                                                            : SOURCE_REALLEGAL;
-                return m_state.iPageCount;
-            case TYPE_TRN:
-                m_log.Paragraph("Transcript is in TRN format");
-                m_state.iPageBreakSource = SOURCE_TRN;
-                return m_state.iPageCount;
-            default:
-                break;
+        const EPageBreakSource fromSource = m_state.Source().ePageBreaks;
+        if (fromSource != SOURCE_NONE) {
+            m_log.Paragraph(fromSource == SOURCE_TRN
+                                ? "Transcript is in TRN format"
+                                : "Transcript is a PTF, NSW, E-transcript or Sanction MDB format");
+            m_state.iPageBreakSource = fromSource;
+            return m_state.iPageCount;
         }
         if (!m_state.options.szPageBreakPattern.empty()) {
             m_log.Paragraph("User has provided a page break pattern");
@@ -111,7 +87,7 @@ private:
 
     int ByLayout(int found, int minimum)
     {
-        if (m_state.iType == TYPE_TRN) {
+        if (m_state.Source().ePageBreaks == SOURCE_TRN) {
             if (found > 0) {
                 RemoveAllButFirstPageBreak();
             }
@@ -183,7 +159,8 @@ private:
                 m_log.Paragraph(
                     "Found characters after the form feed.  Please see comments in pageFinder() to resolve this problem");
                 throw CException(
-                    22, "I'm programmed to abort when there are characters on a line after a form feed");
+                    RESULT_BAD_LAYOUT,
+                    "I'm programmed to abort when there are characters on a line after a form feed");
             }
             text.erase(formFeed);
             m_dom.SetText(line, text);
@@ -350,7 +327,7 @@ private:
         std::vector<DOMElement*> elements = CollectElements(m_dom.Root(), EDomFilter::LinesAndBreaks);
         if (elements.empty()) {
             m_log.Paragraph("There are no Line or pbreak elements in the transcript!");
-            throw CException(23, "Exception cause unknown");
+            throw CException(RESULT_DOM_FAILURE, "Exception cause unknown");
         }
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             DOMElement* element = *it;

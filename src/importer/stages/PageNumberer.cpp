@@ -80,7 +80,7 @@ int NumberFromFurniture(CTranscriptDom& dom, const SImportState& state, CImportL
 // [25] Finds the printed page numbers in the headers and then the footers; the footers have the last word.
 void NumberPages(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    if (state.iType == TYPE_PTF || state.IsXmlType() || state.options.bManualPageNumbering) {
+    if (state.Source().bNumbersOwnPages || state.IsXmlType() || state.options.bManualPageNumbering) {
         return;
     }
     log.Paragraph("pageNumberer is about to look for page numbers");

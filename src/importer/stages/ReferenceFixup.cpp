@@ -138,9 +138,10 @@ void FixUpTrnPosition(CTranscriptDom& dom, CImportLog& log, const CTrnPageIndex&
 
 void FixUpReferences(CTranscriptDom& dom, SImportState& state, CImportLog& log)
 {
-    if (state.iType == TYPE_PTF) {
+    const EReferenceFixup fixup = state.Source().eReferences;
+    if (fixup == EReferenceFixup::PtfPositions) {
         FixUpPtfPositions(dom, log);
-    } else if (state.iType == TYPE_TRN) {
+    } else if (fixup == EReferenceFixup::TrnPages) {
         CTrnPageIndex pages(dom, log);
         CDomCursor annotations(dom.Root(), EDomFilter::Annotations);
         while (DOMElement* element = annotations.NextElement()) {

@@ -4,6 +4,7 @@
 #include "importer/CLocateVideoDlgIntf.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
+#include "importer/ResultCodes.h"
 #include "importer/SImportState.h"
 #include "importer/heuristics/PageLengths.h"
 #include "importer/readers/CImportLogBridge.h"
@@ -26,7 +27,7 @@ std::string LocateVideo(const SImportState& state, const std::string& fileName, 
     const bool located = state.pVideoLocator ? state.pVideoLocator->LocateVideo(path) : true;
     if (!located || path.size() < kShortestPath) {
         log.ParagraphF("User couldn't/wouldn't find the location of video '%s'", fileName.c_str());
-        throw CException(39, "Failed to locate video file.");
+        throw CException(RESULT_VIDEO_NOT_LOCATED, "Failed to locate video file.");
     }
     return path;
 }
@@ -37,7 +38,7 @@ int VideoDuration(const std::string& path, CImportLog& log)
     CImportLogBridge bridge(log);
     CMediaPlayer player(&bridge);
     if (player.Load(path) != CMediaPlayer::kLoaded) {
-        throw CException(40, "Failed to load video file '%s'", path.c_str());
+        throw CException(RESULT_VIDEO_NOT_LOADED, "Failed to load video file '%s'", path.c_str());
     }
     const int duration = static_cast<int>(std::min<std::int64_t>(player.GetDuration(), INT32_MAX / 2));
     log.ParagraphF("Media player says file is %dms (%02d:%02d mins:secs) long", duration,
