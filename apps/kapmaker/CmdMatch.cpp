@@ -20,39 +20,6 @@ using exhibit_text::FixedText;
 
 namespace {
 
-// Windows-1252 text as UTF-8 for the terminal and for JSON.
-std::string Cp1252ToUtf8(const std::string& text)
-{
-    static const std::array<char32_t, 256> codePoints = [] {
-        std::array<char32_t, 256> table{};
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            unsigned char byte = CodePointToCp1252(c);
-            if (byte != 0 && table[byte] == 0) {
-                table[byte] = c;
-            }
-        }
-        return table;
-    }();
-    std::string utf8;
-    for (char byte : text) {
-        char32_t c = codePoints[static_cast<unsigned char>(byte)];
-        if (c == 0) {
-            c = byte == '\0' ? 0 : 0xFFFD;
-        }
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
-}
-
 std::string JsonString(const std::string& cp1252)
 {
     std::string json = "\"";

@@ -64,7 +64,46 @@ char32_t NextCodePoint(std::string_view utf8, std::size_t& at)
     return codePoint;
 }
 
+char32_t Cp1252ToCodePoint(unsigned char byte)
+{
+    if (byte < 0x80 || byte >= 0xA0) {
+        return byte;
+    }
+    char16_t codePoint = kHighControls[byte - 0x80];
+    return codePoint != 0 ? codePoint : 0xFFFD;
+}
+
 }  // namespace
+
+std::u16string Cp1252ToUtf16(std::string_view cp1252)
+{
+    std::u16string text;
+    text.reserve(cp1252.size());
+    for (char byte : cp1252) {
+        text.push_back(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(byte))));
+    }
+    return text;
+}
+
+std::string Cp1252ToUtf8(std::string_view cp1252)
+{
+    std::string utf8;
+    utf8.reserve(cp1252.size());
+    for (char byte : cp1252) {
+        char32_t c = Cp1252ToCodePoint(static_cast<unsigned char>(byte));
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
 
 unsigned char CodePointToCp1252(char32_t codePoint)
 {

@@ -16,5 +16,9 @@ bool Utf16ToCp1252(std::u16string_view utf16, std::string& out);
 // False when the text is not well-formed UTF-8; out is then left as it was.
 bool Utf8ToUtf16(std::string_view utf8, std::u16string& out);
 
+// Windows-1252 text for display: a byte the code page leaves undefined becomes U+FFFD.
+std::u16string Cp1252ToUtf16(std::string_view cp1252);
+std::string Cp1252ToUtf8(std::string_view cp1252);
+
 // The Windows-1252 byte for a Unicode code point, or 0 when the code page has none.
 unsigned char CodePointToCp1252(char32_t codePoint);

@@ -24,6 +24,13 @@ TEST(TextConversion, Utf8ToCp1252)
     }
 }
 
+TEST(TextConversion, Cp1252ForDisplay)
+{
+    EXPECT_EQ(Cp1252ToUtf8("caf\xe9 \x80 \x97 \x9f"), "caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x94 \xc5\xb8");
+    EXPECT_EQ(Cp1252ToUtf8(std::string_view("a\0\x81", 3)), std::string("a\0\xef\xbf\xbd", 5));
+    EXPECT_EQ(Cp1252ToUtf16("\x80\xff\x8d"), u"\u20ac\u00ff\ufffd");
+}
+
 TEST(TextConversion, Utf16AndBack)
 {
     std::string narrow = "kept";

@@ -1,0 +1,124 @@
+#include "workspace/ui/DialogSupport.h"
+
+#include "control/CActiveKapMakerApp.h"
+#include "control/ILogger.h"
+#include "formats/TextConversion.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdarg>
+
+namespace dialog_support {
+
+QString FromCp1252(const std::string& text)
+{
+    return QString::fromStdU16String(Cp1252ToUtf16(text));
+}
+
+std::string ToCp1252(const QString& text)
+{
+    std::string narrow;
+    Utf16ToCp1252(text.toStdU16String(), narrow);
+    return narrow;
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ToPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+void Alert(ILogger* logger, const char* source, const std::string& text)
+{
+    if (!logger) {
+        return;
+    }
+    logger->LogF(source, "Alert: %s", text.c_str());
+    logger->ShowWarning(text.c_str());
+}
+
+void Log(ILogger* logger, const char* source, const char* format, ...)
+{
+    if (!logger) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    logger->Log(source, format, args);
+    va_end(args);
+}
+
+void ShowHelpContext(IEXEApp* app, std::uint32_t context)
+{
+    if (auto* application = dynamic_cast<CActiveKapMakerApp*>(app)) {
+        application->WinHelp(context, HELP_CONTEXT);
+    }
+}
+
+void NameForAccessibility(QWidget* control, const QString& text)
+{
+    QString name;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == '&' && ++at == text.size()) {
+            break;
+        }
+        name += text[at];
+    }
+    control->setAccessibleName(name.trimmed());
+}
+
+QPushButton* NewButton(QWidget* parent, const QString& text, const char* objectName)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(true);
+    NameForAccessibility(button, text);
+    return button;
+}
+
+QLineEdit* NewEdit(QWidget* parent, const QString& accessibleName, const char* objectName)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    NameForAccessibility(edit, accessibleName);
+    return edit;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    if (buddy) {
+        label->setBuddy(buddy);
+    }
+    return label;
+}
+
+void FitOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    QRect area = screen->availableGeometry();
+    QSize size = window->size().boundedTo(area.size());
+    if (size != window->size()) {
+        window->resize(size);
+    }
+    QPoint place = window->pos();
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
+    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
+    window->move(place);
+}
+
+}  // namespace dialog_support
