@@ -5,6 +5,7 @@
 #include "workspace/ui/DialogSupport.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@ CEditAlternateDlg::CEditAlternateDlg(IEXEApp* app, QWidget* parent) : QDialog(pa
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(NewLabel(this, "Alternate &name:", m_pName));
     layout->addWidget(m_pName);
     layout->addLayout(buttons);
 }

@@ -164,6 +164,7 @@ void CEditExhibitDlg::PlaceFromSettings()
     CRegistry* registry = m_pApp ? m_pApp->GetRegistry() : nullptr;
     int left = 0;
     if (!registry || registry->ReadDword("EditExhibitRectLeft", left, 50) != 0) {
+        resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 70, 0)));
         return;
     }
     Log(m_pLogger, kSource, "Sizing window from settings found in Registry");

@@ -152,7 +152,7 @@ CNumberField* CImportOptionsDlg::NewNumberField(EImportField field, const char* 
     auto* number = new CNumberField(option.iMin, option.iMax, this);
     number->setObjectName(objectName);
     NameForAccessibility(number, accessibleName);
-    connect(number, &QSpinBox::textChanged, this, &CImportOptionsDlg::UpdateControls);
+    connect(number, &CNumberField::TextEdited, this, &CImportOptionsDlg::UpdateControls);
     m_numbers[field] = number;
     return number;
 }

@@ -9,6 +9,7 @@ CNumberField::CNumberField(int minimum, int maximum, QWidget* parent) : QSpinBox
 {
     setRange(minimum, maximum);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &CNumberField::TextEdited);
 }
 
 bool CNumberField::IsEmpty() const

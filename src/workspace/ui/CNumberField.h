@@ -12,6 +12,10 @@ public:
 
     bool IsEmpty() const;  // no digit typed
 
+signals:
+    // Every change of the text, also one that is no number yet.
+    void TextEdited();
+
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
