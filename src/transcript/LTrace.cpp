@@ -62,6 +62,13 @@ void LTrace::Write(const std::string& text)
     }
 }
 
+void LTrace::WriteValue(const char* label, long long value)
+{
+    if (IsOn()) {
+        Write(label + std::to_string(value) + "\n");
+    }
+}
+
 LTraceScope::LTraceScope(const char* name) : m_szName(name)
 {
     if (LTrace::IsOn()) {

@@ -11,6 +11,8 @@ public:
     static bool IsOn();
     static void SwitchOn(std::ostream* out);  // null switches the trace off
     static void Write(const std::string& text);
+    // Writes "<label><value>" and a line end when the trace is on.
+    static void WriteValue(const char* label, long long value);
 };
 
 // Brackets a traced operation with "Enter <name>" and "Exit <name>" lines.

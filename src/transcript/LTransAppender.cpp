@@ -15,9 +15,31 @@ bool PageLabelNamesPage(const std::string& label)
     return positive && !negative;
 }
 
+void LTransAppender::ClearLines()
+{
+    m_importerToPane.clear();
+    m_paneToImporter.clear();
+    m_iLastLine = 0;
+}
+
+int LTransAppender::MapLine(int importerLine) const
+{
+    bool inside = importerLine >= 0 && importerLine < static_cast<int>(m_importerToPane.size());
+    return inside ? m_importerToPane[importerLine] : -1;
+}
+
+int LTransAppender::ReverseMapLine(int paneLine) const
+{
+    bool inside = paneLine >= 0 && paneLine < static_cast<int>(m_paneToImporter.size());
+    return inside ? m_paneToImporter[paneLine] : -1;
+}
+
 int LTransAppender::AppendLine(const char* number, const char* text)
 {
-    m_iLastLine = m_text.AppendLine(number, text);
+    if (m_pText == nullptr) {
+        return -1;
+    }
+    m_iLastLine = m_pText->AppendLine(number, text);
     m_paneToImporter.push_back(static_cast<int>(m_importerToPane.size()));
     m_importerToPane.push_back(m_iLastLine);
     return m_iLastLine;
@@ -25,22 +47,28 @@ int LTransAppender::AppendLine(const char* number, const char* text)
 
 int LTransAppender::AppendHeaderFooter(const char* text)
 {
+    if (m_pText == nullptr) {
+        return -1;
+    }
     std::string padded = text != nullptr ? text : "";
     if (padded.size() < kHeaderFooterWidth) {
         padded.resize(kHeaderFooterWidth, ' ');
     }
-    m_iLastLine = m_text.AppendLine(nullptr, padded.c_str());
+    m_iLastLine = m_pText->AppendLine(nullptr, padded.c_str());
     m_paneToImporter.push_back(static_cast<int>(m_importerToPane.size()));
-    m_text.ChangeLineFlags(m_iLastLine, lfHeaderFooter, 0);
+    m_pText->ChangeLineFlags(m_iLastLine, lfHeaderFooter, 0);
     return m_iLastLine;
 }
 
 int LTransAppender::AppendPageBreak(const char* label)
 {
-    int page = m_text.AppendPage("", 0);
+    if (m_pText == nullptr) {
+        return -1;
+    }
+    int page = m_pText->AppendPage("", 0);
     std::string name = label != nullptr ? label : "";
     if (page >= 1 && PageLabelNamesPage(name)) {
-        m_text.SetPageName(page - 1, name.c_str());
+        m_pText->SetPageName(page - 1, name.c_str());
     }
     return page;
 }

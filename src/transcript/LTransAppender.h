@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,15 +9,24 @@ class LTransText;
 // Fills a text store as the transcript pane shows a transcript: body lines named by their printed number,
 // header and footer lines padded to 80 characters and flagged, and page breaks that start a new page and give
 // the page they close its label. Keeps the maps between importer line ordinals (body lines only) and store
-// lines. Toolkit-free, so that the pane and the command line fill stores alike.
+// lines. Toolkit-free, so that the pane and the command line fill stores alike, and a worker thread can fill
+// a store that the pane then takes over whole.
 class LTransAppender {
 public:
     static constexpr int kHeaderFooterWidth = 80;
     // Item kinds, numbered as a transcript reader returns them.
     enum EItem { ItemLine = 0, ItemPageBreak = 1, ItemHeader = 2, ItemFooter = 3 };
 
-    explicit LTransAppender(LTransText& text) : m_text(text) {}
+    LTransAppender() = default;
+    explicit LTransAppender(LTransText& text) : m_pText(&text) {}
 
+    // Appends to another store from now on; the line maps stay as they are.
+    void SetText(LTransText* text) { m_pText = text; }
+    LTransText* GetText() const { return m_pText; }
+    // Empties the line maps and forgets the last appended line.
+    void ClearLines();
+
+    // Each returns the new store line or page, or -1 without a store.
     int AppendLine(const char* number, const char* text);
     int AppendHeaderFooter(const char* text);
     int AppendPageBreak(const char* label);
@@ -44,9 +54,17 @@ public:
     // For a header or footer line, the ordinal the next body line gets.
     const std::vector<int>& PaneToImporter() const { return m_paneToImporter; }
     int LastAppendedLine() const { return m_iLastLine; }
+    // The store line of an importer line ordinal, or -1 outside the map.
+    int MapLine(int importerLine) const;
+    // The importer line ordinal of a store line, or -1 outside the map.
+    int ReverseMapLine(int paneLine) const;
+    std::size_t AllocatedBytes() const
+    {
+        return (m_importerToPane.capacity() + m_paneToImporter.capacity()) * sizeof(int);
+    }
 
 private:
-    LTransText& m_text;
+    LTransText* m_pText = nullptr;
     std::vector<int> m_importerToPane;
     std::vector<int> m_paneToImporter;
     int m_iLastLine = 0;

@@ -3,9 +3,14 @@
 #include "transcript/BuildWordIndex.h"
 #include "transcript/LTrans.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -35,17 +40,21 @@ unsigned char Lower(char c)
 
 }  // namespace
 
-std::string WordReferences(const WordEntry& entry, const LTransText& text)
+std::string WordReferences(const WordEntry& entry, const LTransText& text, std::vector<SReferenceSpan>* spans)
 {
     std::string references;
     bool samePage = false;
     for (const WordOccurrence* occurrence = entry.m_pFirst; occurrence != nullptr;
          occurrence = occurrence->m_pNext) {
         int page = text.GetLinePage(occurrence->m_iLine);
+        int begin = static_cast<int>(references.size());
         if (!samePage) {
             references += PagePart(text, occurrence->m_iLine) + ":";
         }
         references += LinePart(text, occurrence->m_iLine);
+        if (spans != nullptr) {
+            spans->push_back({begin, static_cast<int>(references.size())});
+        }
         if (occurrence->m_pNext != nullptr) {
             samePage = text.GetLinePage(occurrence->m_pNext->m_iLine) == page;
             references += samePage ? ',' : ' ';
@@ -66,6 +75,43 @@ void WriteWordIndexDump(const LWordIndex& index, std::ostream& out)
             }
         }
     }
+}
+
+namespace {
+
+bool WriteDumpTo(const LWordIndex& index, int fd)
+{
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    std::ostringstream text;
+    WriteWordIndexDump(index, text);
+    const std::string bytes = text.str();
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+bool SaveWordIndexDump(const LWordIndex& index, const std::string& path)
+{
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+        return fd >= 0 && WriteDumpTo(index, fd);
+    }
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    if (!WriteDumpTo(index, fd) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 void LWordWheelList::SetFrequencyLimit(bool enabled, int limit)
@@ -118,12 +164,12 @@ std::string LWordWheelList::ItemText(const SWordWheelItem& item) const
                        heading >= 'a' && heading <= 'z' ? static_cast<char>(heading - 'a' + 'A') : heading);
 }
 
-std::string LWordWheelList::References(const SWordWheelItem& item) const
+std::string LWordWheelList::References(const SWordWheelItem& item, std::vector<SReferenceSpan>* spans) const
 {
     if (item.bHeading || m_pText == nullptr) {
         return std::string();
     }
-    return WordReferences(*item.pEntry, *m_pText);
+    return WordReferences(*item.pEntry, *m_pText, spans);
 }
 
 int LWordWheelList::FindTyped(std::string_view typed) const

@@ -11,6 +11,13 @@ class LWordIndex;
 class LStopWordTable;
 struct WordEntry;
 
+// Where one occurrence stands in a word's reference text: characters [begin, end).
+struct SReferenceSpan {
+    int iBegin = 0;
+    int iEnd = 0;
+    bool operator==(const SReferenceSpan&) const = default;
+};
+
 // One row of the word wheel: a heading for a first character, or a word with its occurrences.
 struct SWordWheelItem {
     bool bHeading = false;
@@ -35,7 +42,8 @@ public:
 
     const std::vector<SWordWheelItem>& Items() const { return m_items; }
     std::string ItemText(const SWordWheelItem& item) const;  // the heading's character or the word
-    std::string References(const SWordWheelItem& item) const;
+    // With spans, also where each occurrence stands in the text, in the order of the occurrences.
+    std::string References(const SWordWheelItem& item, std::vector<SReferenceSpan>* spans = nullptr) const;
 
     // The item that typing selects: one character, the heading of that character's bucket (or of the next
     // bucket with words); more, the first listed word at or after the typed text. -1 when there is none.
@@ -53,7 +61,12 @@ private:
 };
 
 // The reference text of a word: "12:5,7 13:2" for page 12 lines 5 and 7 and page 13 line 2.
-std::string WordReferences(const WordEntry& entry, const LTransText& text);
+std::string WordReferences(const WordEntry& entry, const LTransText& text,
+                           std::vector<SReferenceSpan>* spans = nullptr);
 
 // Writes one line per occurrence of every indexed word: the word, a tab, the line, a tab, the column.
 void WriteWordIndexDump(const LWordIndex& index, std::ostream& out);
+// Writes the dump to a file: under a temporary name beside it, renamed into place when complete (a device
+// or other file that is not a regular file is written in place). False, with nothing left behind, when it
+// cannot be written.
+bool SaveWordIndexDump(const LWordIndex& index, const std::string& path);

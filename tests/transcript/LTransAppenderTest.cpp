@@ -45,6 +45,17 @@ TEST(LTransAppender, PageBreaksNameThePagesTheyClose)
     EXPECT_TRUE(text.GetLineName(header, nullptr, 0));
     EXPECT_EQ(appender.ImporterToPane(), (std::vector<int>{0, 1, 3}));
     EXPECT_EQ(appender.PaneToImporter(), (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_EQ(appender.MapLine(2), 3);
+    EXPECT_EQ(appender.MapLine(3), -1);
+    EXPECT_EQ(appender.ReverseMapLine(2), 2);
+    EXPECT_EQ(appender.ReverseMapLine(-1), -1);
+
+    appender.ClearLines();
+    EXPECT_EQ(appender.MapLine(0), -1);
+    appender.SetText(nullptr);
+    EXPECT_EQ(appender.AppendLine("1", "lost"), -1);
+    EXPECT_EQ(appender.AppendPageBreak("3"), -1);
+    EXPECT_EQ(text.GetLineCount(), 4);
 }
 
 TEST(LTransAppender, LongHeaderStaysWholeAndLabelsBelowOneNameNothing)
