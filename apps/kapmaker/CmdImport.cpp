@@ -128,7 +128,8 @@ public:
         }
         if (!m_options.szBodyTextPath.empty() &&
             importer.WriteBodyText(m_options.szBodyTextPath.c_str()) != 0) {
-            std::fprintf(stderr, "kapmaker import: %s\n", importer.GetErrorText());
+            std::fprintf(stderr, "kapmaker import: cannot write the body text file '%s': %s\n",
+                         m_options.szBodyTextPath.c_str(), importer.GetErrorText());
             return 1;
         }
         errno = 0;

@@ -92,6 +92,37 @@ std::string PtfSevenBitText(const std::string& text)
     return clean;
 }
 
+std::string PtfIssueKey(const std::string& id)
+{
+    std::string key = PtfSingleLineValue(id);
+    if (key.find('=') == std::string::npos) {
+        return key;
+    }
+    std::string escaped;
+    for (char c : key) {
+        escaped += c == '=' ? "%3D" : c == '%' ? "%25" : std::string(1, c);
+    }
+    return escaped;
+}
+
+std::string IssueIdFromPtfKey(const std::string& key)
+{
+    if (key.find("%3D") == std::string::npos) {
+        return key;
+    }
+    std::string id;
+    for (std::size_t at = 0; at < key.size(); ++at) {
+        std::string_view rest = std::string_view(key).substr(at, 3);
+        if (rest == "%3D" || rest == "%25") {
+            id += rest == "%3D" ? '=' : '%';
+            at += 2;
+        } else {
+            id += key[at];
+        }
+    }
+    return id;
+}
+
 void ClampPtfDateParts(int& year, int& month, int& day, int& hour, int& minute)
 {
     if (year < 1900) {
@@ -171,7 +202,7 @@ void CPtf::CollectLineLists(SLineLists& lists)
             firstLine = false;
             lists.szLineNames += line.szNumber;
             lists.szTimeStamps += line.szTimeStamp;
-        } else if (status == FETCH_PAGE_BREAK) {
+        } else if (status == FETCH_PAGE_BREAK && !firstLine) {
             long long number = std::strtoll(line.szNumber, nullptr, 10);
             if (lists.iFirstPage == 0 && number != 0) {
                 lists.iFirstPage =
@@ -230,7 +261,7 @@ bool CPtf::WriteIssues()
     m_importer.BeginIssues();
     while (m_importer.GetNextIssue(id, sizeof id, text, sizeof text, &active) == 0) {
         if (active) {
-            WriteLine(PtfSingleLineValue(id) + "=" + PtfSingleLineValue(text));
+            WriteLine(PtfIssueKey(id) + "=" + PtfSingleLineValue(text));
         }
     }
     WriteLine("end=ActiveIssues");
@@ -295,7 +326,7 @@ bool CPtf::WriteText()
         if (status == FETCH_LINE) {
             WriteLine(std::to_string(counter) + "=" + PtfSevenBitText(line.szText));
             ++counter;
-        } else if (status == FETCH_PAGE_BREAK && counter > 1) {
+        } else if (status == FETCH_PAGE_BREAK && counter > 0) {
             WriteLine("fmt=pb");
         }
     }

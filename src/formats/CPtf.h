@@ -54,5 +54,11 @@ std::string PtfSingleLineValue(const std::string& value);
 // A Text section value: every byte below 0x20 and every byte of 0x80 or above becomes a space.
 std::string PtfSevenBitText(const std::string& text);
 
+// An issue identifier as the key of an issue line. The key ends at the first "=", so an identifier holding
+// one is written with "=" as "%3D" and "%" as "%25"; other identifiers are written as they are.
+std::string PtfIssueKey(const std::string& id);
+// The identifier back from such a key: a key holding "%3D" has its two escapes undone.
+std::string IssueIdFromPtfKey(const std::string& key);
+
 // The year, month, day, hour and minute held to the ranges a PTF datetime line carries.
 void ClampPtfDateParts(int& year, int& month, int& day, int& hour, int& minute);

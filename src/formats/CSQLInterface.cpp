@@ -21,6 +21,9 @@ constexpr std::size_t kNameSize = 255;
 constexpr std::size_t kPathSize = 256;
 constexpr std::size_t kTextSize = 2000;
 constexpr const char* kNameTrailers = " ,-:;.\\/";
+// Every failure of the database layer is reported as the unspecified failure, raised by the Access reader.
+constexpr unsigned kFailureStatus = 0x80004005u;
+constexpr const char* kErrorSource = "mdbtools";
 
 // Nulls sort first, then numbers, then text (ignoring case), as Access orders a column.
 int Rank(const MdbValue& value)
@@ -172,7 +175,10 @@ void CSQLInterface::Log(const char* format, ...)
 void CSQLInterface::LogError(const char* operation, const std::string& description)
 {
     m_szLastError = description;
-    Log("IMPORTER::CSQLInterface::%s(): Error number: %x\t%s\n", operation, 0x80004005u, description.c_str());
+    Log("IMPORTER::CSQLInterface::%s(): Error number: %x\t%s\n", operation, kFailureStatus,
+        description.c_str());
+    Log("<b>Error</b> %08x %s; <b>Source</b> %s; <b>Description</b> %s; ", kFailureStatus,
+        "Unspecified error", kErrorSource, description.c_str());
 }
 
 bool CSQLInterface::adoConnect(const std::string& databasePath)

@@ -37,8 +37,7 @@ int CImporter::WriteBodyText(const char* path)
 {
     BeginResult();
     if (!path || !WriteBodyTextFile(m_dom, path)) {
-        m_state.SetResult(RESULT_CANNOT_WRITE, "Cannot open body text file '%s' for writing",
-                          path ? path : "");
+        m_state.SetResult(RESULT_CANNOT_WRITE, "Cannot open .dom file for writing");
         return RESULT_CANNOT_WRITE;
     }
     return 0;

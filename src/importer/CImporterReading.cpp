@@ -198,8 +198,11 @@ int CImporter::GetNextLine(char* text, int textLength, char* number, int numberL
     if (NameIs(node, N::Footer)) {
         return FETCH_FOOTER;
     }
+    // A time read from the source is kept with its milliseconds, whatever the source type (a stored DOM
+    // re-imported has no timestamp column); without them TimeStamp holds the line's ordinal.
     bool fake = CTranscriptDom::HasAttribute(node, N::FakeTime);
-    if (m_state.iTimestampColumn >= 0 && !fake) {
+    bool timed = m_state.iTimestampColumn >= 0 || CTranscriptDom::HasAttribute(node, N::Ms);
+    if (timed && !fake) {
         m_dom.CopyOut(m_dom.GetAttribute(node, N::TimeStamp), timeStamp, timeStampLength);
     } else {
         ClearBuffer(timeStamp, timeStampLength);
@@ -273,9 +276,10 @@ void CImporter::ReadAnnotationPosition(DOMElement* element, STranscriptAnnotatio
         }
         return;
     }
+    // The numbers that parse are kept; the missing ones are 0.
+    annotation.iStartLine = annotation.iStartCol = annotation.iEndLine = annotation.iEndCol = 0;
     if (std::sscanf(position.c_str(), "%d %d %d %d", &annotation.iStartLine, &annotation.iStartCol,
                     &annotation.iEndLine, &annotation.iEndCol) != 4) {
-        annotation.iStartLine = annotation.iStartCol = annotation.iEndLine = annotation.iEndCol = 0;
         m_log.ParagraphF("Failed to extract line and column numbers for Annotation from string '%s'",
                          position.c_str());
     }

@@ -208,17 +208,7 @@ void CTranscriptDom::SetText(DOMElement* element, std::string_view text)
 
 std::string CTranscriptDom::ToNarrow(const XMLCh* wide) const
 {
-    if (!wide) {
-        return {};
-    }
-    std::u16string_view view(wide);
-    if (view.size() <= kTextLimit) {
-        return m_transcoder.ToNarrow(view);
-    }
-    std::string cut = m_transcoder.ToNarrow(view.substr(0, kTextLimit));
-    m_log.ParagraphF("Warning: transcode is truncating string (%d->%d) '%s'", static_cast<int>(view.size()),
-                     static_cast<int>(kTextLimit + 1), cut.substr(0, 199).c_str());
-    return cut;
+    return wide ? m_transcoder.ToNarrow(wide) : std::string();
 }
 
 void CTranscriptDom::CopyOut(const std::string& value, char* buffer, int length) const

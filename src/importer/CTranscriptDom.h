@@ -26,8 +26,6 @@ struct SDomShortcuts {
 // into the import log. Operations given a null element do nothing and return empty text or the default.
 class CTranscriptDom {
 public:
-    static constexpr std::size_t kTextLimit = 2047;  // longest text that leaves the DOM
-
     explicit CTranscriptDom(CImportLog& log);
     ~CTranscriptDom();
     CTranscriptDom(const CTranscriptDom&) = delete;
@@ -68,7 +66,7 @@ public:
     std::string GetText(const xercesc::DOMNode* element) const;
     void SetText(xercesc::DOMElement* element, std::string_view text);
     static xercesc::DOMText* TextChild(const xercesc::DOMNode* element);
-    std::string ToNarrow(const XMLCh* wide) const;  // cut to kTextLimit characters, with a warning
+    std::string ToNarrow(const XMLCh* wide) const;  // the whole text, however long
     std::u16string ToWide(std::string_view narrow) const { return m_transcoder.ToWide(narrow); }
     // Copies into a caller's buffer of length bytes (at most length - 1 characters, always terminated).
     void CopyOut(const std::string& value, char* buffer, int length) const;

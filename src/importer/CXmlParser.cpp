@@ -58,12 +58,39 @@ private:
     SImportState& m_state;
 };
 
-DOMDocument* Parse(const InputSource& source, SImportState& state, CImportLog& log)
+struct SNestedTooDeep {};
+
+// Refuses a document as soon as its elements nest deeper than any transcript does: the library would
+// build such a tree, and then overflow the stack when it writes or walks it.
+class CDepthLimitedParser : public XercesDOMParser {
+public:
+    void startElement(const XMLElementDecl& element, const unsigned int urlId, const XMLCh* const prefix,
+                      const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attributeCount,
+                      const bool isEmpty, const bool isRoot) override
+    {
+        // Every start is matched by an end: the parser ends an empty element itself.
+        if (++m_iDepth > CXmlParser::kMaxElementDepth) {
+            throw SNestedTooDeep{};
+        }
+        XercesDOMParser::startElement(element, urlId, prefix, attributes, attributeCount, isEmpty, isRoot);
+    }
+    void endElement(const XMLElementDecl& element, const unsigned int urlId, const bool isRoot,
+                    const XMLCh* const prefix) override
+    {
+        --m_iDepth;
+        XercesDOMParser::endElement(element, urlId, isRoot, prefix);
+    }
+
+private:
+    unsigned m_iDepth = 0;
+};
+
+DOMDocument* Parse(const InputSource& source, const std::string& name, SImportState& state, CImportLog& log)
 {
     SecurityManager security;
     security.setEntityExpansionLimit(CXmlParser::kEntityExpansionLimit);
     CAbandoningErrorHandler handler(state);
-    XercesDOMParser parser;
+    CDepthLimitedParser parser;
     parser.setValidationScheme(XercesDOMParser::Val_Never);
     parser.setDoNamespaces(false);
     parser.setDoSchema(false);
@@ -87,6 +114,11 @@ DOMDocument* Parse(const InputSource& source, SImportState& state, CImportLog& l
     } catch (const DOMException& error) {
         state.SetResult(RESULT_XML_DOM, "A DOM error occuring during parsing: %d",
                         static_cast<int>(error.code));
+    } catch (const SNestedTooDeep&) {
+        state.SetResult(RESULT_XML_PARSE,
+                        "The XML file '%s' nests its elements more than %u levels deep; no transcript does",
+                        name.c_str(), CXmlParser::kMaxElementDepth);
+        log.Paragraph(state.szErrorText);
     } catch (const IMPORTER::CException&) {
         log.Paragraph(state.szErrorText);  // the parser's own report, before the general text replaces it
         state.SetResult(RESULT_XML_PARSE, "An error occured during parsing");
@@ -103,7 +135,7 @@ DOMDocument* CXmlParser::ParseFile(const std::string& path, SImportState& state,
 {
     try {
         LocalFileInputSource source(Utf16(path).c_str());
-        return Parse(source, state, log);
+        return Parse(source, path, state, log);
     } catch (const XMLException& error) {
         state.SetResult(RESULT_XML_PARSE, "Xerces threw an XMLException in file %s at line %d:%s",
                         error.getSrcFile() ? error.getSrcFile() : "", static_cast<int>(error.getSrcLine()),
@@ -116,5 +148,5 @@ DOMDocument* CXmlParser::ParseText(std::string_view xml, const std::string& name
                                    CImportLog& log)
 {
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), Utf16(name).c_str());
-    return Parse(source, state, log);
+    return Parse(source, name, state, log);
 }

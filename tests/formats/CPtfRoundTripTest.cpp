@@ -90,4 +90,52 @@ TEST(CPtfRoundTripTest, EverySampleSurvivesPtfRoundTrips)
     EXPECT_GT(samples, 0);
 }
 
+// Every item of the importer's walk: "L:text" for a line, "P<number>" for a page break.
+std::vector<std::string> Walk(CImporter& importer)
+{
+    std::vector<std::string> items;
+    char text[256], number[32], stamp[32];
+    importer.BeginLines();
+    for (int status; (status = importer.GetNextLine(text, sizeof text, number, sizeof number, stamp,
+                                                    sizeof stamp)) != FETCH_NO_MORE_LINES;) {
+        items.push_back(status == FETCH_PAGE_BREAK ? std::string("P") + number : std::string("L:") + text);
+    }
+    return items;
+}
+
+TEST(CPtfRoundTripTest, OneLinePageIssueWithEqualsSignAndPartPositionSurvive)
+{
+    kaptest::TempDir dir;
+    kaptest::WriteFile(dir / "in.xml", R"(<?xml version="1.0"?>
+<Transcript><TranscriptInformation><Videos/><Exhibits/><CaseInfo/>
+<Comment/><Issues><Issue ID="a=b%c" Text="x=y" Active="yes"/><Issue ID="50%" Text="half" Active="yes"/></Issues>
+<Annotations><Anno Position="1 6" Issues="a=b%c "><Comment>n</Comment></Anno></Annotations>
+</TranscriptInformation><TranscriptBody><Proceedings><Speech><pbreak/><Line>only</Line><pbreak Number="1"/>
+<Line>next</Line><Line>last</Line><pbreak Number="2"/></Speech></Proceedings></TranscriptBody></Transcript>)");
+    CImporter dom;
+    ASSERT_EQ(dom.Import((dir / "in.xml").c_str(), "", "", "", nullptr, nullptr), 0) << dom.GetErrorText();
+    std::FILE* file = std::fopen((dir / "out.ptf").c_str(), "wb");
+    ASSERT_TRUE(CPtf(dom).Write(file));
+    std::fclose(file);
+    EXPECT_NE(kaptest::ReadFile(dir / "out.ptf").find("\r\n50%=half\r\n"), std::string::npos)
+        << "an identifier without '=' is written as it is";
+
+    CImporter ptf;
+    ASSERT_EQ(ptf.Import((dir / "out.ptf").c_str(), "", "", "", nullptr, nullptr), 0) << ptf.GetErrorText();
+    EXPECT_EQ(Walk(ptf), (std::vector<std::string>{"L:only", "P1", "L:next", "L:last", "P2"}));
+    std::vector<std::string> issues;
+    char id[64], text[64];
+    bool active = false;
+    while (ptf.GetNextIssue(id, sizeof id, text, sizeof text, &active) == 0) {
+        issues.push_back(std::string(id) + "|" + text);
+    }
+    EXPECT_EQ(issues, (std::vector<std::string>{"a=b%c|x=y", "50%|half"}));
+    STranscriptAnnotation annotation;
+    ASSERT_EQ(ptf.GetNextAnnotation(annotation), FETCH_ANNOTATION);
+    EXPECT_EQ(std::vector<int>(
+                  {annotation.iStartLine, annotation.iStartCol, annotation.iEndLine, annotation.iEndCol}),
+              std::vector<int>({1, 6, 0, 0}));
+    EXPECT_EQ(annotation.szIssues, "a=b%c ");
+}
+
 }  // namespace

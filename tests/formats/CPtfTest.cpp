@@ -172,7 +172,7 @@ TEST(CPtfTest, WriteBlockSplitsTrimsAndNumbersLines)
     }
 }
 
-TEST(CPtfTest, PageBreakBeforeSecondLineIsNotWritten)
+TEST(CPtfTest, OnlyAPageBreakBeforeTheFirstLineIsNotWritten)
 {
     FakeTranscriptImporter importer;
     importer.m_items = {{FETCH_PAGE_BREAK, "", "1", "", false},
@@ -181,9 +181,9 @@ TEST(CPtfTest, PageBreakBeforeSecondLineIsNotWritten)
                         {FETCH_LINE, "next", "1", "", false},
                         {FETCH_PAGE_BREAK, "", "3", "", false}};
     std::string ptf = WritePtf(importer);
-    EXPECT_EQ(Section(ptf, "Text"), CrLf({"begin=Text", "0=only", "1=next", "fmt=pb", "end=Text"}));
-    EXPECT_NE(ptf.find("pagenames=1,2,3,\r\n"), std::string::npos);
-    EXPECT_NE(ptf.find("firstpage=1\r\n"), std::string::npos);
+    EXPECT_EQ(Section(ptf, "Text"), CrLf({"begin=Text", "0=only", "fmt=pb", "1=next", "fmt=pb", "end=Text"}));
+    EXPECT_NE(ptf.find("pagenames=2,3,\r\n"), std::string::npos);
+    EXPECT_NE(ptf.find("firstpage=2\r\n"), std::string::npos);
 }
 
 TEST(CPtfTest, FirstPageComesFromFirstNumericPageName)

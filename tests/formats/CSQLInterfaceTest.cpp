@@ -137,6 +137,9 @@ TEST(CSQLInterface, MissingTableOrColumnFailsTheQueryWithItsName)
     EXPECT_FALSE(noMain.OpenTextQuery());
     EXPECT_TRUE(log.Contains(
         "IMPORTER::CSQLInterface::execute(): Error number: 80004005\tThe database has no table 'Main'"));
+    EXPECT_TRUE(
+        log.Contains("<b>Error</b> 80004005 Unspecified error; <b>Source</b> mdbtools; "
+                     "<b>Description</b> The database has no table 'Main'; "));
 
     CSQLInterface noTimecode(&log, Sanction("no-timecode.mdb"));
     ASSERT_TRUE(noTimecode.IsConnected());

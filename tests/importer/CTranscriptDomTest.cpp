@@ -56,21 +56,19 @@ TEST(CTranscriptDomTest, WindowsCodePageRoundTripsEveryByte)
     EXPECT_EQ(f.dom.ToNarrow(u"\u4e00x"), "?x");
 }
 
-TEST(CTranscriptDomTest, TextLeavingTheDomIsCutAt2047CharactersWithAWarning)
+TEST(CTranscriptDomTest, TextLeavesTheDomWholeAndIsCutOnlyIntoACallersBuffer)
 {
     kaptest::TempDir dir;
     SDomFixture f;
     ASSERT_TRUE(f.log.Open(dir / "log.html"));
-    DOMElement* line = f.dom.CreateLine(std::string(3000, 'a'));
-    EXPECT_EQ(f.dom.GetText(line).size(), 2047u);
+    DOMElement* line = f.dom.CreateLine(std::string(3599, 'a'));
+    EXPECT_EQ(f.dom.GetText(line), std::string(3599, 'a'));
     char small[5];
     f.dom.CopyOut("abcdefgh", small, sizeof small);
     EXPECT_STREQ(small, "abcd");
     f.log.Close();
     std::string log = kaptest::ReadFile(dir / "log.html");
-    EXPECT_NE(
-        log.find("Warning: transcode is truncating string (3000->2048) '" + std::string(199, 'a') + "'"),
-        std::string::npos);
+    EXPECT_EQ(log.find("(3599->"), std::string::npos);
     EXPECT_NE(log.find("Warning: transcode is truncating string (8->5)</p>"), std::string::npos);
 }
 

@@ -168,6 +168,25 @@ TEST_F(CXmlSourceReaderTest, EntityBombFailsQuickly)
     EXPECT_EQ(Import(xml), 13);
 }
 
+TEST_F(CXmlSourceReaderTest, DeeplyNestedDocumentIsRefusedBeforeAnythingIsWritten)
+{
+    const int depth = 100000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) {
+        nested += "<a>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        nested += "</a>";
+    }
+    kaptest::WriteFile(m_dir / "deep.xml", Document("", kInformation, nested));
+    std::string domPath = m_dir / "deep.dom.xml";
+    EXPECT_EQ(m_importer.Import((m_dir / "deep.xml").c_str(), domPath.c_str(), "", "", nullptr, nullptr), 13);
+    EXPECT_EQ(m_importer.GetErrorText(),
+              "The XML file '" + (m_dir / "deep.xml") +
+                  "' nests its elements more than 1000 levels deep; no transcript does");
+    EXPECT_FALSE(std::filesystem::exists(domPath));
+}
+
 TEST_F(CXmlSourceReaderTest, AnnotationTextsBecomeComments)
 {
     std::string annotations =
@@ -197,19 +216,20 @@ TEST_F(CXmlSourceReaderTest, AnnotationTextsBecomeComments)
     EXPECT_EQ(annotation.szComment, "");
 }
 
-TEST_F(CXmlSourceReaderTest, XmlLegalNeedsItsStylesheetAndATransform)
+TEST_F(CXmlSourceReaderTest, XmlLegalReportsTheMissingTransformWhateverTheStylesheet)
 {
     std::string xmlLegal = "<?xml version=\"1.0\"?>\n<Transcript xmlns=\"" + std::string(kXmlLegalNamespace) +
                            "Transcript\"><Line/>a</Transcript>\n";
-    EXPECT_EQ(Import(xmlLegal), 16);
-    EXPECT_EQ(m_importer.GetErrorText(), "Cannot access stylesheet '" + (m_dir / "unBrix.xsl") + "'");
-
-    kaptest::WriteFile(m_dir / "unBrix.xsl", "<xsl:stylesheet/>");
-    EXPECT_EQ(Import(xmlLegal), 45);
-    EXPECT_STREQ(
-        m_importer.GetErrorText(),
-        "Cannot import xmlLegal file - there is a problem with its format.\nThis application was built "
-        "without Xalan");
+    for (bool withStylesheet : {false, true}) {
+        if (withStylesheet) {
+            kaptest::WriteFile(m_dir / "unBrix.xsl", "<xsl:stylesheet/>");
+        }
+        EXPECT_EQ(Import(xmlLegal), 45);
+        EXPECT_STREQ(
+            m_importer.GetErrorText(),
+            "Cannot import xmlLegal file - there is a problem with its format.\nThis application was built "
+            "without Xalan");
+    }
 }
 
 TEST_F(CXmlSourceReaderTest, ParseOperationLoadsADocument)
@@ -240,6 +260,10 @@ TEST_F(CXmlSourceReaderTest, WrittenDomReadsBackWithTheSamePagesAndLines)
         EXPECT_EQ(second.AssessType(nullptr), 3);
         EXPECT_EQ(Walk(second), Walk(first)) << entry.path();
         EXPECT_EQ(second.GetPageCount(), first.GetPageCount()) << entry.path();
+        ASSERT_EQ(first.WriteBodyText((m_dir / "first.txt").c_str()), 0);
+        ASSERT_EQ(second.WriteBodyText((m_dir / "second.txt").c_str()), 0);
+        EXPECT_EQ(kaptest::ReadFile(m_dir / "second.txt"), kaptest::ReadFile(m_dir / "first.txt"))
+            << "blank lines keep their empty text: " << entry.path();
     }
     EXPECT_GT(samples, 0);
 }

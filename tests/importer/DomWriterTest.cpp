@@ -103,6 +103,7 @@ TEST(DomWriter, ImporterWriteResults)
     EXPECT_STREQ(importer.GetErrorText(), "Exception: Cannot open .dom file for writing");
     EXPECT_EQ(importer.WriteDom((dir / "a.xml").c_str(), ""), 0);
     EXPECT_EQ(importer.WriteBodyText((dir / "no/such/body.txt").c_str()), 18);
+    EXPECT_STREQ(importer.GetErrorText(), "Cannot open .dom file for writing");
     if (std::filesystem::exists("/dev/full")) {  // a full disk is a failed write, not a success
         EXPECT_EQ(importer.WriteDom("/dev/full", ""), 56);
         EXPECT_EQ(importer.WriteBodyText("/dev/full"), 18);

@@ -17,6 +17,7 @@ const char* const kTranscript =
   <Anno Position="3 4 5 6" Issues="1 " User="u" Date="d" GUID="g" Attachment="att" video="v"><Comment>note<BR/>more</Comment></Anno>
   <Anno Position="1 2 3 4" iStartLineId="10" iEndLineId="12"/>
   <Anno Position="junk"/>
+  <Anno Position="8 9"/>
   <Quickmark Position="7"/>
  </Annotations>
 </TranscriptInformation>
@@ -91,6 +92,23 @@ TEST_F(ReadingOperationsTest, GetNextLineOptionalOutputs)
     EXPECT_EQ(confidence, 87);
 }
 
+TEST(ReadingOperationsStandaloneTest, StoredTimeStampsAreReturnedWhateverTheSourceType)
+{
+    CImporter importer;
+    importertest::LoadDom(importer, R"(<Transcript><TranscriptInformation><Videos/><Exhibits/><CaseInfo/>
+<Comment/><Issues/><Annotations/></TranscriptInformation><TranscriptBody><Proceedings><Speech><pbreak/>
+<Line TimeStamp="01:02:03:004" ms="3723004">timed</Line>
+<Line TimeStamp="01:02:03:005" ms="3723005" fakeTime="">carried</Line>
+<Line TimeStamp="3">ordinal only</Line>
+</Speech></Proceedings></TranscriptBody></Transcript>)");
+    ASSERT_LT(importer.State().iTimestampColumn, 0);  // as after a stored DOM is imported
+    std::vector<std::string> stamps;
+    char text[64], number[8], stamp[16];
+    importer.BeginLines();
+    while (importer.GetNextLine(text, 64, number, 8, stamp, 16) == FETCH_LINE) stamps.push_back(stamp);
+    EXPECT_EQ(stamps, (std::vector<std::string>{"01:02:03:004", "", ""}));
+}
+
 TEST_F(ReadingOperationsTest, GetPageInfo)
 {
     struct SCase {
@@ -152,7 +170,7 @@ TEST_F(ReadingOperationsTest, AnnotationsAndIssues)
                        "|" + a.szComment + "]");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"A 3 4 5 6 [1 |u|v|note\nmore]", "A 10 0 12 100 [|||]",
-                                              "A 0 0 0 0 [|||]", "Q 7 0 0 0 [|||]"}));
+                                              "A 0 0 0 0 [|||]", "A 8 9 0 0 [|||]", "Q 7 0 0 0 [|||]"}));
     EXPECT_EQ(m_importer.GetResultCode(), FETCH_NO_MORE_ANNOTATIONS);
 
     char id[8], text[32];

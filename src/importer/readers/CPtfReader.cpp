@@ -1,5 +1,7 @@
 #include "importer/readers/CPtfReader.h"
 
+#include "formats/CPtf.h"
+
 #include "importer/CException.h"
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
@@ -363,7 +365,7 @@ int CPtfReader::ReadIssues(const char* section, const char* name, bool active)
             return 0;
         }
         DOMElement* issue = m_dom.CreateElement(DOMNAME::Issue);
-        m_dom.SetAttribute(issue, DOMNAME::ID, m_szKey);
+        m_dom.SetAttribute(issue, DOMNAME::ID, IssueIdFromPtfKey(m_szKey));
         m_dom.SetAttribute(issue, DOMNAME::Text, m_szValue);
         m_dom.SetAttribute(issue, DOMNAME::Active, active ? "yes" : "no");
         m_dom.Append(m_dom.Shortcuts().pIssues, issue);

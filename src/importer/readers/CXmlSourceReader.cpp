@@ -10,7 +10,6 @@
 #include "importer/readers/Readers.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -80,11 +79,9 @@ int CXmlSourceReader::ReadVerbatixXml()
 int CXmlSourceReader::ReadXmlLegal()
 {
     m_log.Paragraph("Transcript appears to be in xmlLegal XML format ");
+    // This build has no XSLT processor, so the stylesheet is never looked for: the transform reports that,
+    // and the import ends here.
     std::string stylesheet = (std::filesystem::path(m_state.szSupportDirectory) / "unBrix.xsl").string();
-    if (access(stylesheet.c_str(), R_OK) != 0) {
-        return Fail(RESULT_NO_STYLESHEET, FormatText("Cannot access stylesheet '%s'", stylesheet.c_str()));
-    }
-    // This build has no XSLT processor: the transform reports that, and the import ends here.
     int code =
         TransformXmlLegalFile(m_state, m_log, m_state.szInputPath, stylesheet, m_state.szInputPath + ".xml");
     std::string reason = m_state.szErrorText.substr(0, 255);
@@ -147,6 +144,7 @@ void CXmlSourceReader::ReadPagesAndRenumberLines()
     while (DOMElement* element = body.NextElement()) {
         if (std::u16string_view(element->getTagName()) == DOMNAME::Line) {
             m_dom.SetIntAttribute(element, DOMNAME::AbsNum, lines++);
+            KeepBlankText(element);
         } else {
             numbers.push_back(m_dom.GetAttribute(element, DOMNAME::Number));
         }
@@ -158,6 +156,16 @@ void CXmlSourceReader::ReadPagesAndRenumberLines()
         m_state.options.iFirstPageNumber = FirstPageNumberFromBreaks(numbers);
     }
     m_state.iLineCount = lines;
+}
+
+// A blank line is written as an element with an empty text, which the parser does not give back: restore
+// it, so that the line keeps its (empty) text like every other line. A filler line that page-length
+// adjustment inserted never had a text.
+void CXmlSourceReader::KeepBlankText(DOMElement* line)
+{
+    if (!CTranscriptDom::TextChild(line) && !CTranscriptDom::HasAttribute(line, DOMNAME::Filler)) {
+        line->insertBefore(m_dom.CreateText(""), line->getFirstChild());
+    }
 }
 
 void CXmlSourceReader::ConvertAnnotationTexts()

@@ -26,6 +26,7 @@ public:
 private:
     int FindMainElements();
     void ReadPagesAndRenumberLines();
+    void KeepBlankText(xercesc::DOMElement* line);
     void ConvertAnnotationTexts();
     int Fail(int code, const std::string& text);
 
