@@ -1,10 +1,10 @@
 #include "control/CActiveKapMakerApp.h"
 
-#include "Version.h"
 #include "control/CFileChooser.h"
 #include "control/CFileUtils.h"
 #include "control/CLogger.h"
 #include "control/CRegistry.h"
+#include "control/DataFolders.h"
 #include "control/IKapMakerControl.h"
 #include "control/ITranscriptViewer.h"
 
@@ -217,14 +217,10 @@ void CActiveKapMakerApp::SetTranscriptFontSize(int size)
 std::string CActiveKapMakerApp::FindHelpFolder() const
 {
     const char* configured = std::getenv("KAPMAKER_HELP_DIR");
-    for (const std::string& folder :
-         {std::string(configured ? configured : ""), m_szAppDirectory + "/../share/kapmaker/help",
-          m_szAppDirectory + "/help", std::string(KAP_SOURCE_DIR) + "/share/help"}) {
-        if (IsDirectory(folder)) {
-            return folder;
-        }
+    if (configured && IsDirectory(configured)) {
+        return configured;
     }
-    return "";
+    return FindDataFolder(m_szAppDirectory, "help");
 }
 
 std::string CActiveKapMakerApp::HelpTopicPath(std::uint32_t context) const
@@ -271,5 +267,12 @@ void CActiveKapMakerApp::WinHelp(std::uint32_t data, unsigned command)
         if (!ShowHelpContents()) {
             Log("Failed to display help TOC");
         }
+    }
+}
+
+void ShowApplicationHelp(std::uint32_t context, unsigned command)
+{
+    if (auto* app = dynamic_cast<CActiveKapMakerApp*>(GetExeApp())) {
+        app->WinHelp(context, command);
     }
 }

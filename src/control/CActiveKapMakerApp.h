@@ -15,11 +15,24 @@ class IMessagePresenter;
 // HKEY_CLASSES_ROOT at start-up.
 inline constexpr const char* ACTIVEKAPMAKER_CLASS_ID = "5B3F8E21-7C4A-4D96-A0E2-9F1C6B83D47A";
 
+// The main window's title; a host shows " - " and the transcript's name after it.
+inline constexpr char kMainWindowTitle[] = "KAPMaker";
+
 // Help commands of WinHelp.
 enum EHelpCommand : unsigned {
-    HELP_CONTEXT = 0x0001,  // the topic with the context number given as data
-    HELP_FINDER = 0x000b,   // the topic given as data
+    HELP_CONTEXT = 0x0001,   // the topic with the context number given as data
+    HELP_CONTENTS = 0x0003,  // the table of contents (as any command other than these two)
+    HELP_FINDER = 0x000b,    // the topic given as data
 };
+
+// Help topics of the program's dialogs, by context number.
+inline constexpr std::uint32_t kHelpExhibitProperties = 100;
+inline constexpr std::uint32_t kHelpTranscriptProperties = 200;
+inline constexpr std::uint32_t kHelpImportOptions = 300;
+
+// Shows the help of the running application object: a topic by context number, or with HELP_CONTENTS the
+// table of contents. Does nothing when the program has no application object.
+void ShowApplicationHelp(std::uint32_t context, unsigned command = HELP_CONTEXT);
 
 // What a program chooses for the application object: who shows message boxes, which file dialogs it
 // has (none in the command-line program), and where the program's module lies (empty: the running

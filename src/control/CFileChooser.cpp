@@ -3,6 +3,7 @@
 #include "control/AppLog.h"
 #include "control/CFileUtils.h"
 #include "control/CRegistry.h"
+#include "control/DataFolders.h"
 #include "control/IEXEApp.h"
 
 #include <cstdarg>
@@ -127,7 +128,9 @@ int CFileChooser::ChooseFileToSave(void* owner, std::string& path, const CFileFi
 
 std::string CFileChooser::SampleFolder() const
 {
-    return (m_pApp ? m_pApp->GetAppDirectory() : std::string()) + "/Sample";
+    std::string appDirectory = m_pApp ? m_pApp->GetAppDirectory() : std::string();
+    std::string installed = FindDataFolder(appDirectory, "Sample");
+    return installed.empty() ? appDirectory + "/Sample" : installed;
 }
 
 std::string CFileChooser::RememberedFolder(const char* setting, bool sampleWhenEmpty)

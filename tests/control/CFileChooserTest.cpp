@@ -47,6 +47,21 @@ TEST_F(FileChooserTest, FirstTranscriptChooserOpensInSampleWithTextFilter)
     EXPECT_EQ(LastRequest().iFilterIndex, 3);
 }
 
+// Installed, and in the build tree, the sample folder is the shared one beside the program's folder.
+TEST_F(FileChooserTest, FirstChoosersOpenInTheSharedSampleFolderWhenThereIsOne)
+{
+    std::string sample = m_dir / "usr/share/kapmaker/Sample";
+    std::filesystem::create_directories(sample);
+    std::filesystem::create_directories(m_dir / "usr/bin");
+    StartApp(true, m_dir / "usr/bin/kapmaker-gui");
+    std::string path;
+    std::vector<std::string> paths;
+    Chooser().ChooseTranscript(nullptr, path);
+    EXPECT_EQ(LastRequest().szInitialFolder, sample);
+    Chooser().ChooseExhibitFiles(nullptr, paths);
+    EXPECT_EQ(LastRequest().szInitialFolder, sample);
+}
+
 TEST_F(FileChooserTest, EachChooserHasItsTitleFiltersAndSettings)
 {
     struct {
