@@ -269,10 +269,3 @@ void CActiveKapMakerApp::WinHelp(std::uint32_t data, unsigned command)
         }
     }
 }
-
-void ShowApplicationHelp(std::uint32_t context, unsigned command)
-{
-    if (auto* app = dynamic_cast<CActiveKapMakerApp*>(GetExeApp())) {
-        app->WinHelp(context, command);
-    }
-}

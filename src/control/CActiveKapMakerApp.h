@@ -25,14 +25,6 @@ enum EHelpCommand : unsigned {
     HELP_FINDER = 0x000b,    // the topic given as data
 };
 
-// Help topics of the program's dialogs, by context number.
-inline constexpr std::uint32_t kHelpExhibitProperties = 100;
-inline constexpr std::uint32_t kHelpTranscriptProperties = 200;
-inline constexpr std::uint32_t kHelpImportOptions = 300;
-
-// Shows the help of the running application object: a topic by context number, or with HELP_CONTENTS the
-// table of contents. Does nothing when the program has no application object.
-void ShowApplicationHelp(std::uint32_t context, unsigned command = HELP_CONTEXT);
 
 // What a program chooses for the application object: who shows message boxes, which file dialogs it
 // has (none in the command-line program), and where the program's module lies (empty: the running

@@ -330,7 +330,9 @@ void CActiveKapMakerCtrl::OnToolbarCommand(int command)
             AboutBox();
             break;
         case ID_HELP_CONTENTS:
-            ShowApplicationHelp(0, HELP_CONTENTS);
+            if (CActiveKapMakerApp* app = App()) {
+                app->WinHelp(0, HELP_CONTENTS);
+            }
             break;
         default:
             break;
