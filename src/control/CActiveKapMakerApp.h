@@ -25,7 +25,6 @@ enum EHelpCommand : unsigned {
     HELP_FINDER = 0x000b,    // the topic given as data
 };
 
-
 // What a program chooses for the application object: who shows message boxes, which file dialogs it
 // has (none in the command-line program), and where the program's module lies (empty: the running
 // executable). Not owned.

@@ -2,6 +2,7 @@
 
 #include "control/AppLog.h"
 #include "control/IEXEApp.h"
+#include "workspace/ui/CImportOptionsDlg.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -87,6 +88,8 @@ void CExhibitWnd::OnNewKap()
 void CExhibitWnd::OnImportOptions()
 {
     Log("User wants to edit the import options");
+    CImportOptionsDlg options(GetExeApp(), CImportOptionsDlg::SETTINGS, this);
+    options.exec();
 }
 
 int CExhibitWnd::CreateKap()
