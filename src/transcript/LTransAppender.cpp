@@ -22,6 +22,15 @@ void LTransAppender::ClearLines()
     m_iLastLine = 0;
 }
 
+void LTransAppender::Finish()
+{
+    if (m_pText != nullptr) {
+        m_pText->ShrinkToFit();
+    }
+    m_importerToPane.shrink_to_fit();
+    m_paneToImporter.shrink_to_fit();
+}
+
 int LTransAppender::MapLine(int importerLine) const
 {
     bool inside = importerLine >= 0 && importerLine < static_cast<int>(m_importerToPane.size());

@@ -33,7 +33,8 @@ public:
     void AppendItem(int kind, const std::string& text, const std::string& name);  // any other kind is ignored
 
     // Opens the first page and appends every item a transcript reader returns (any type with
-    // ReadNextItem(kind, text, name, absoluteLine)) from where its walk stands. Returns the number of items.
+    // ReadNextItem(kind, text, name, absoluteLine)) from where its walk stands, then finishes. Returns the
+    // number of items.
     template <typename Reader>
     int AppendTranscript(Reader& reader)
     {
@@ -47,8 +48,11 @@ public:
             AppendItem(kind, text, name);
             ++items;
         }
+        Finish();
         return items;
     }
+    // Gives back the memory the store and the maps hold beyond what the complete transcript uses.
+    void Finish();
 
     const std::vector<int>& ImporterToPane() const { return m_importerToPane; }
     // For a header or footer line, the ordinal the next body line gets.

@@ -37,6 +37,22 @@ void GrowArray(std::unique_ptr<T[]>& array, int used, std::int32_t& capacity, in
     capacity = grown;
 }
 
+// Reallocates `array` to hold exactly its `used` records; keeps it as it is when memory is short.
+template <typename T>
+void ShrinkArray(std::unique_ptr<T[]>& array, int used, std::int32_t& capacity)
+{
+    if (capacity <= used) {
+        return;
+    }
+    std::unique_ptr<T[]> fitted(used > 0 ? new (std::nothrow) T[used]() : nullptr);
+    if (used > 0 && !fitted) {
+        return;
+    }
+    std::copy(array.get(), array.get() + used, fitted.get());
+    array = std::move(fitted);
+    capacity = used;
+}
+
 void CopyName(char (&target)[kTransNameLength + 1], const char* name)
 {
     std::memset(target, 0, sizeof target);
@@ -111,6 +127,13 @@ void LTransText::ReserveLines(int need)
 void LTransText::ReserveText(int need)
 {
     GrowArray(m_pText, m_iTextLen, m_iTextMax, need, kInitialText);
+}
+
+void LTransText::ShrinkToFit()
+{
+    ShrinkArray(m_pPages, m_iPageLen, m_iPageMax);
+    ShrinkArray(m_pLines, m_iLineLen, m_iLineMax);
+    ShrinkArray(m_pText, m_iTextLen, m_iTextMax);
 }
 
 int LTransText::AppendPage(const char* name, int lineCount)

@@ -45,6 +45,9 @@ public:
     LTransText& operator=(const LTransText&) = delete;
 
     void Clear();
+    // Gives back the records and bytes allocated beyond those in use, once a transcript is complete; later
+    // appends grow the arrays again.
+    void ShrinkToFit();
 
     int AppendPage(const char* name, int lineCount = 0);
     bool SetPageName(int page, const char* name);

@@ -222,6 +222,18 @@ TEST(LTransText, ArraysDoubleFromTheirInitialSizes)
     EXPECT_EQ(store.GetLineCapacity(), 2000);
     EXPECT_EQ(LineText(store, 0), text);
     ExpectBufferInvariants(store);
+
+    // A complete transcript gives back what it does not use, and stays whole and appendable.
+    store.ShrinkToFit();
+    EXPECT_EQ(store.GetPageCapacity(), 33);
+    EXPECT_EQ(store.GetLineCapacity(), 1001);
+    EXPECT_EQ(store.GetTextCapacity(), 1001 * 41);
+    EXPECT_EQ(LineText(store, 1000), text);
+    ExpectBufferInvariants(store);
+    store.AppendLine("2", "after");
+    EXPECT_EQ(store.GetLineCapacity(), 2002);
+    EXPECT_EQ(LineText(store, 1001), "after");
+    ExpectBufferInvariants(store);
 }
 
 TEST(LTransText, AllLinesReceivedIsCachedUntilCleared)
