@@ -5,6 +5,7 @@
 #include "package/KapInspection.h"
 #include "workspace/CHeadlessApp.h"
 #include "workspace/CHeadlessWorkspace.h"
+#include "workspace/CRegionalDateFormat.h"
 #include "workspace/WorkspaceReport.h"
 
 #include <cstdio>
@@ -12,14 +13,30 @@
 
 namespace {
 
-// "YYYY/MM/DD HH:MM" into its five numbers; false when the text is not such a date.
-bool ParseTranscriptDate(const std::string& text, int (&parts)[5])
+// "YYYY/MM/DD HH:MM" into its five numbers; false with the reason when the text is not of that form or
+// names a date that does not exist.
+bool ParseTranscriptDate(const std::string& text, int (&parts)[5], std::string& error)
 {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "%4d/%2d/%2d %2d:%2d%c", &parts[0], &parts[1], &parts[2], &parts[3],
-                       &parts[4], &tail) == 5 &&
-           parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 && parts[2] <= 31 && parts[3] >= 0 &&
-           parts[3] < 24 && parts[4] >= 0 && parts[4] < 60;
+    static const CRegionalDateFormat format = CRegionalDateFormat::FromPatterns("yyyy/MM/dd", "HH:mm");
+    std::size_t space = text.find(' ');
+    STranscriptDate date;
+    std::string reason;
+    EDateEntry entry = space == std::string::npos ? EDateEntry::UNREADABLE
+                                                  : format.ParseDate(text.substr(0, space), date, reason);
+    if (entry == EDateEntry::VALID) {
+        entry = format.ParseTime(text.substr(space + 1), false, date, reason);
+    }
+    if (entry == EDateEntry::UNREADABLE) {
+        error = "the date '" + text + "' is not of the form YYYY/MM/DD HH:MM";
+    } else if (entry == EDateEntry::INVALID) {
+        error = "the date '" + text + "' is refused: " + reason;
+    }
+    parts[0] = date.iYear;
+    parts[1] = date.iMonth;
+    parts[2] = date.iDay;
+    parts[3] = date.iHour;
+    parts[4] = date.iMinute;
+    return entry == EDateEntry::VALID;
 }
 
 void PrintPackage(const std::string& path)
@@ -70,8 +87,9 @@ public:
         if (!folder.empty() && !std::filesystem::is_directory(folder))
             return Fail("the folder '" + folder + "' of the package does not exist");
         int date[5] = {};
-        if (!m_szDate.empty() && !ParseTranscriptDate(m_szDate, date))
-            return Fail("the date '" + m_szDate + "' is not of the form YYYY/MM/DD HH:MM");
+        std::string dateError;
+        if (!m_szDate.empty() && !ParseTranscriptDate(m_szDate, date, dateError))
+            return Fail(dateError);
 
         CHeadlessApp app(global.bAssumeYes, false);
         CTerminalProgress progress(!global.bQuiet);

@@ -101,5 +101,10 @@ TEST_F(PackageCommandsTest, CreateRejectsBadArgumentsBeforeWork)
     EXPECT_EQ(Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) + " --date 2024-03-05 -o " +
                   Quote(Path("a.kap"))),
               2);
+    EXPECT_THAT(err, HasSubstr("is not of the form YYYY/MM/DD HH:MM"));
+    EXPECT_EQ(Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) +
+                  " --date '2005/02/30 10:00' -o " + Quote(Path("a.kap"))),
+              2);
+    EXPECT_THAT(err, HasSubstr("The date '2005/02/30' does not exist: month 2 of 2005 has only 28 days"));
     EXPECT_FALSE(fs::exists(Path("a.kap")));
 }

@@ -4,10 +4,8 @@
 #include "exhibits/ExhibitText.h"
 #include "workspace/ui/DialogSupport.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace dialog_support;
@@ -17,20 +15,10 @@ CEditAlternateDlg::CEditAlternateDlg(IEXEApp* app, QWidget* parent) : QDialog(pa
     setWindowTitle("Edit Alternate Name");
     m_pName = NewEdit(this, "Alternate name", "alternateName");
     m_pName->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    QPushButton* ok = NewButton(this, "&OK", "ok");
-    QPushButton* cancel = NewButton(this, "&Cancel", "cancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CEditAlternateDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CEditAlternateDlg::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(NewLabel(this, "Alternate &name:", m_pName));
     layout->addWidget(m_pName);
-    layout->addLayout(buttons);
+    layout->addLayout(NewOkCancelRow(this, "&OK", "&Cancel"));
 }
 
 void CEditAlternateDlg::SetName(const std::string& name)

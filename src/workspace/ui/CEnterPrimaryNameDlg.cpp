@@ -3,10 +3,8 @@
 #include "exhibits/ExhibitText.h"
 #include "workspace/ui/DialogSupport.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace dialog_support;
@@ -30,23 +28,13 @@ CEnterPrimaryNameDlg::CEnterPrimaryNameDlg(const std::string& path, ILogger* log
     m_pName = NewEdit(this, "Primary name", "primaryName");
     m_pName->setText(FromCp1252(takenName));
     m_pName->selectAll();
-    QPushButton* ok = NewButton(this, "OK", "ok");
-    QPushButton* cancel = NewButton(this, "Cancel", "cancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CEnterPrimaryNameDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CEnterPrimaryNameDlg::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(file);
     layout->addWidget(taken);
     layout->addWidget(NewLabel(this, "Primary &name:", m_pName));
     layout->addWidget(m_pName);
-    layout->addLayout(buttons);
+    layout->addLayout(NewOkCancelRow(this, "OK", "Cancel"));
     setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     m_pName->setFocus();
 }

@@ -83,34 +83,38 @@ QGroupBox* CImportOptionsDlg::CreatePageNumbering()
 QGroupBox* CImportOptionsDlg::CreatePageBreaks()
 {
     auto* group = new QGroupBox("Page breaks", this);
+    auto* grid = new QGridLayout(group);
     m_pBreakMethods[CImportSettings::BREAK_AUTOMATIC] =
         NewRadio("Find page breaks automatically", "breakAutomatically");
-    m_pBreakMethods[CImportSettings::BREAK_EVERY] = NewRadio("Insert a page break after every", "breakEvery");
-    m_pBreakMethods[CImportSettings::BREAK_AFTER_PATTERN] = NewRadio(
-        "Insert a page break", "breakAfterPattern", "Insert a page break a number of lines after a text");
-    m_pBreakMethods[CImportSettings::BREAK_BEFORE_PATTERN] = NewRadio(
-        "Insert a page break", "breakBeforePattern", "Insert a page break a number of lines before a text");
-    auto* grid = new QGridLayout(group);
     grid->addWidget(m_pBreakMethods[CImportSettings::BREAK_AUTOMATIC], 0, 0, 1, 4);
+    m_pBreakMethods[CImportSettings::BREAK_EVERY] = NewRadio("Insert a page break after every", "breakEvery");
     grid->addWidget(m_pBreakMethods[CImportSettings::BREAK_EVERY], 1, 0);
     grid->addWidget(NewNumberField(EImportField::BREAK_EVERY, "breakEveryLines", "Lines per page"), 1, 1);
     grid->addWidget(new QLabel("lines", group), 1, 2);
-    grid->addWidget(m_pBreakMethods[CImportSettings::BREAK_AFTER_PATTERN], 2, 0);
-    grid->addWidget(
-        NewNumberField(EImportField::BREAK_AFTER_COUNT, "breakAfterLines", "Lines after the text"), 2, 1);
-    grid->addWidget(new QLabel("lines after this text:", group), 2, 2);
-    grid->addWidget(NewPatternField(EImportField::BREAK_AFTER_PATTERN, "breakAfterText",
-                                    "Text that the page break follows"),
-                    2, 3);
-    grid->addWidget(m_pBreakMethods[CImportSettings::BREAK_BEFORE_PATTERN], 3, 0);
-    grid->addWidget(
-        NewNumberField(EImportField::BREAK_BEFORE_COUNT, "breakBeforeLines", "Lines before the text"), 3, 1);
-    grid->addWidget(new QLabel("lines before this text:", group), 3, 2);
-    grid->addWidget(NewPatternField(EImportField::BREAK_BEFORE_PATTERN, "breakBeforeText",
-                                    "Text that the page break precedes"),
-                    3, 3);
+    AddPatternRow(*grid, CImportSettings::BREAK_AFTER_PATTERN, "After", EImportField::BREAK_AFTER_COUNT,
+                  EImportField::BREAK_AFTER_PATTERN);
+    AddPatternRow(*grid, CImportSettings::BREAK_BEFORE_PATTERN, "Before", EImportField::BREAK_BEFORE_COUNT,
+                  EImportField::BREAK_BEFORE_PATTERN);
     grid->setColumnStretch(3, 1);
     return group;
+}
+
+// "Insert a page break [count] lines after this text: [pattern]", or before; side is "After" or "Before".
+void CImportOptionsDlg::AddPatternRow(QGridLayout& grid, int method, const QString& side, EImportField count,
+                                      EImportField pattern)
+{
+    QString prose = side.toLower();
+    QString name = "break" + side;
+    m_pBreakMethods[method] = NewRadio("Insert a page break", (name + "Pattern").toLatin1().constData(),
+                                       "Insert a page break a number of lines " + prose + " a text");
+    grid.addWidget(m_pBreakMethods[method], method, 0);
+    grid.addWidget(
+        NewNumberField(count, (name + "Lines").toLatin1().constData(), "Lines " + prose + " the text"),
+        method, 1);
+    grid.addWidget(new QLabel("lines " + prose + " this text:", grid.parentWidget()), method, 2);
+    grid.addWidget(NewPatternField(pattern, (name + "Text").toLatin1().constData(),
+                                   "Text the page break comes " + prose),
+                   method, 3);
 }
 
 QGroupBox* CImportOptionsDlg::CreateHeadersAndFooters()

@@ -12,6 +12,7 @@ class CNumberField;
 class IEXEApp;
 class QAbstractButton;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,8 @@ private:
     QGroupBox* CreatePageNumbering();
     QGroupBox* CreatePageBreaks();
     QGroupBox* CreateHeadersAndFooters();
+    void AddPatternRow(QGridLayout& grid, int method, const QString& side, EImportField count,
+                       EImportField pattern);
     QRadioButton* NewRadio(const QString& text, const char* objectName, const QString& accessibleName = "");
     QCheckBox* NewCheck(const QString& text, const char* objectName);
     CNumberField* NewNumberField(EImportField field, const char* objectName, const QString& accessibleName);

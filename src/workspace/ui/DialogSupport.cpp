@@ -4,8 +4,10 @@
 #include "control/ILogger.h"
 #include "formats/TextConversion.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +104,20 @@ QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy)
         label->setBuddy(buddy);
     }
     return label;
+}
+
+QHBoxLayout* NewOkCancelRow(QDialog* dialog, const QString& okText, const QString& cancelText)
+{
+    QPushButton* ok = NewButton(dialog, okText, "ok");
+    QPushButton* cancel = NewButton(dialog, cancelText, "cancel");
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 void FitOnScreen(QWidget* window)

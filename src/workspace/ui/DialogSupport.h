@@ -7,6 +7,8 @@
 
 class IEXEApp;
 class ILogger;
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +38,9 @@ void NameForAccessibility(QWidget* control, const QString& text);
 QPushButton* NewButton(QWidget* parent, const QString& text, const char* objectName);
 QLineEdit* NewEdit(QWidget* parent, const QString& accessibleName, const char* objectName);
 QLabel* NewLabel(QWidget* parent, const QString& text, QWidget* buddy);
+
+// The OK and Cancel buttons of a small modal dialog, right-aligned, OK the default; they accept and reject.
+QHBoxLayout* NewOkCancelRow(QDialog* dialog, const QString& okText, const QString& cancelText);
 
 // Keeps a top-level window's rectangle inside the available area of its screen.
 void FitOnScreen(QWidget* window);

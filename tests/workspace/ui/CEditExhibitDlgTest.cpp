@@ -1,6 +1,7 @@
 #include "workspace/ui/CEditExhibitDlg.h"
 
 #include "DialogFixture.h"
+#include "control/CFileUtils.h"
 #include "control/CRegistry.h"
 #include "exhibits/CExhibitList.h"
 
@@ -263,6 +264,27 @@ TEST_F(EditExhibitDlgTest, AStoredRectangleOffTheScreenIsBroughtBack)
     QRect screen = dialog->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(QRect(dialog->pos(), dialog->size())))
         << screen.width() << "x" << screen.height();
+}
+
+TEST_F(EditExhibitDlgTest, ViewOpensTheExhibitsFileAndSaysWhyItCannot)
+{
+    std::string opener = m_dir / "opener";
+    kaptest::WriteFile(opener, "#!/bin/sh\necho \"$1\" > '" + (m_dir / "opened") + "'\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    m_app->GetFileUtils()->SetOpenCommand(opener);
+    auto dialog = OpenDialog();
+    Click(*dialog, "view");
+    QTRY_VERIFY(std::filesystem::exists(m_dir / "opened"));
+    EXPECT_EQ(kaptest::ReadFile(m_dir / "opened"), m_dir / "a.pdf" + "\n");
+
+    m_app->GetFileUtils()->SetOpenCommand(m_dir / "no-such-opener");
+    Click(*dialog, "view");
+    std::vector<std::string> shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_THAT(shown[0], testing::StartsWith("Cannot view exhibit: "));
+
+    list.FindById(id)->SetScanned(true);
+    EXPECT_FALSE(Enabled(*OpenDialog(), "view")) << "a scanned exhibit has no file to show";
 }
 
 TEST_F(EditExhibitDlgTest, HelpOpensTheExhibitTopic)
