@@ -38,6 +38,13 @@ enum EPageBreakSource {
     SOURCE_BLANK_RUNS = 12,
 };
 
+// Breaks that only guess where the printed pages end (from runs of blank lines or a fixed length), as
+// opposed to breaks the transcript marks itself: only guessed pages may be split to the page length.
+inline bool PageBreaksAreGuessed(int source)
+{
+    return source == SOURCE_NONE || source == SOURCE_EVERY_N || source == SOURCE_BLANK_RUNS;
+}
+
 // The plain-text variants: Timaro files carry video tags among their lines, Fast-Talk files a file header
 // and a timestamp with a confidence field on every line.
 enum class ETextDialect { Plain, Timaro, FastTalk };

@@ -11,8 +11,11 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// Pads every page to the fixed length with filler lines, and shortens longer pages: by a blank line at the
-// top, by the blank lines at the foot, or else by breaking the page.
+// Pads every page to the fixed length with filler lines, and shortens longer pages: by an unnumbered blank
+// line at the top, by the unnumbered blank lines at the foot, or else, when the page breaks were only
+// guessed, by breaking the page. A numbered line is a printed line of its page and is never removed, and a
+// page whose breaks the transcript marked stays whole: splitting it would give every later page the number
+// of the page before.
 class CPageLengthAdjuster {
 public:
     CPageLengthAdjuster(CTranscriptDom& dom, SImportState& state, CImportLog& log)
@@ -20,6 +23,7 @@ public:
           m_state(state),
           m_log(log),
           m_iLength(state.options.iPageLength),
+          m_bMaySplit(PageBreaksAreGuessed(state.iPageBreakSource)),
           m_elements(CollectElements(dom.Root(), EDomFilter::LinesAndBreaks)),
           m_removed(m_elements.size(), false)
     {
@@ -44,9 +48,12 @@ public:
     }
 
 private:
-    // A line with nothing outside the line-number and timestamp columns.
+    // An unnumbered line with nothing outside the line-number and timestamp columns.
     bool IsBlankLine(const DOMElement* line) const
     {
+        if (CTranscriptDom::HasAttribute(line, DOMNAME::Number)) {
+            return false;
+        }
         const std::string text = m_dom.GetText(line);
         for (std::size_t c = 0; c < text.size(); ++c) {
             if (static_cast<unsigned char>(text[c]) > 32 && !InNumberColumns(static_cast<int>(c))) {
@@ -115,6 +122,7 @@ private:
         ++m_iPage;
         m_iCount = 0;
         m_iTop = k + 1;
+        m_bReportedWhole = false;
     }
 
     void ShortenPage(std::size_t k)
@@ -139,6 +147,16 @@ private:
             }
             return;
         }
+        if (!m_bMaySplit) {
+            if (!m_bReportedWhole) {
+                m_log.ParagraphF(
+                    "Page %d is too long (%d lines), but the transcript marks its page breaks, so we keep the page whole",
+                    m_iPage, m_iCount + 1);
+                m_bReportedWhole = true;
+            }
+            ++m_iCount;
+            return;
+        }
         m_log.ParagraphF(
             "Page %d is too long (%d lines).  There are no blank lines at the start or end to remove so we will insert a page break",
             m_iPage, m_iCount + 1);
@@ -154,6 +172,8 @@ private:
     SImportState& m_state;
     CImportLog& m_log;
     const int m_iLength;
+    const bool m_bMaySplit;
+    bool m_bReportedWhole = false;  // the current page's length was reported already
     std::vector<DOMElement*> m_elements;
     std::vector<bool> m_removed;
     std::vector<bool> m_blank;

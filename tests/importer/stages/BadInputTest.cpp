@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       -1},
         SBadInputCase{"EveryLineBlank", Repeat("   \n", 5000), 0, -1},
         SBadInputCase{"OnlyPunctuation", Repeat("--- ... ,,, ;;; ***\n", 2000), 0, -1},
-        SBadInputCase{"FormFeedFollowedByText", "page one\n\fpage two\n" + Repeat("more\n", 100), 0, 3},
+        SBadInputCase{"FormFeedFollowedByText", "page one\n\fpage two\n" + Repeat("more\n", 100), 0, 2},
         SBadInputCase{"EightBitCharacters", Repeat(" 1  Caf\xe9 \x80\xff \x01\x02 text\n", 500), 0, -1},
         SBadInputCase{"MixedLineEnds",
                       NumberedPages(3, "\r\n") + NumberedPages(3, "\n") + NumberedPages(3, "\r"), 0, -1},

@@ -54,6 +54,7 @@ TEST_F(PageLengthStagesTest, LongPagesLoseBlankLinesOrAreSplitAndShortPagesArePa
     AddPage(24);        // no blank lines: split after 20, the 4 left over padded
     AddPage(18);        // padded with 2 filler lines
     m_state.options.iPageLength = 20;
+    m_state.iPageBreakSource = SOURCE_BLANK_RUNS;
     AdjustPageLengths(m_dom, m_state, m_log);
     EXPECT_EQ(PageLengths(), (std::vector<int>{20, 20, 20, 20, 20}));  // the split page's rest is padded
     EXPECT_EQ(m_state.iPageCount, 5);
@@ -68,6 +69,30 @@ TEST_F(PageLengthStagesTest, LongPagesLoseBlankLinesOrAreSplitAndShortPagesArePa
               std::string::npos);
     EXPECT_NE(log.find("Page 1 is too long - remove blank line from top"), std::string::npos);
     EXPECT_NE(log.find("Page 2 is too long (21 lines).  There are no blank lines"), std::string::npos);
+}
+
+TEST_F(PageLengthStagesTest, PagesTheTranscriptMarksStayWholeWithEveryNumberedLine)
+{
+    // Two pages of 20 numbered lines, the first of them blank, and one wrapped line without a number.
+    for (int page = 0; page < 2; ++page) {
+        for (int number = 1; number <= 20; ++number) {
+            xercesc::DOMElement* line = m_dom.CreateLine(number == 1 ? "" : "text");
+            m_dom.SetIntAttribute(line, DOMNAME::Number, number);
+            m_dom.Append(m_dom.Speech(), line);
+            if (number == 5) {
+                AddLines({"     the rest of line 5"});
+            }
+        }
+        AddPageBreak();
+    }
+    m_state.options.iPageLength = 20;
+    m_state.iPageBreakSource = SOURCE_FORM_FEEDS;
+    AdjustPageLengths(m_dom, m_state, m_log);
+    EXPECT_EQ(PageLengths(), (std::vector<int>{21, 21}));
+    EXPECT_EQ(m_state.iPageCount, 2);
+    EXPECT_EQ(Attribute(Elements(EDomFilter::Lines)[0], DOMNAME::Number), "1");
+    EXPECT_TRUE(LogHas(
+        "Page 0 is too long (21 lines), but the transcript marks its page breaks, so we keep the page whole"));
 }
 
 }  // namespace
