@@ -36,6 +36,8 @@ enum EPageBreakSource {
     SOURCE_EVERY_N = 9,
     SOURCE_LINE_ONE = 10,
     SOURCE_BLANK_RUNS = 12,
+    SOURCE_FILING_STAMPS = 13,    // a court's filing stamp at the top of every page
+    SOURCE_PRINTED_NUMBERS = 14,  // lines holding only a page number, going up by one
 };
 
 // Breaks that only guess where the printed pages end (from runs of blank lines or a fixed length), as

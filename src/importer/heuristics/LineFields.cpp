@@ -105,7 +105,10 @@ int ReadLineNumberField(std::string_view text, int column)
 ELineNumberVerdict JudgeLineNumber(int number, int last, int acceptedSoFar, bool acceptAnyFirst,
                                    std::optional<int> nextNumber)
 {
-    if (number == 1 || number == last + 1 || (acceptedSoFar == 0 && acceptAnyFirst)) {
+    if (number == 1 && nextNumber == 1) {
+        return ELineNumberVerdict::PageNumber;
+    }
+    if (number == 1 || number == last + 1 || (acceptedSoFar == 0 && acceptAnyFirst && number > 0)) {
         return ELineNumberVerdict::Accepted;
     }
     if (number < 1) {

@@ -17,11 +17,12 @@ enum class ELineNumberVerdict {
     Accepted,
     NotANumber,  // below 1: no line number, nothing to report
     Rejected,    // neither 1 nor the next number, and the following lines do not continue from it
+    PageNumber,  // a 1 whose next numbered line is 1 again: a page number printed in the column
 };
 
 // A number of 1, or one more than the last accepted number, is accepted at once (so is any first number
-// when acceptAnyFirst is set); any other number only when nextNumber, the number of the first of the
-// next two lines that has one, continues from it.
+// above 0 when acceptAnyFirst is set); any other number only when nextNumber, the number of the first of
+// the next two lines that has one, continues from it. A 1 followed by another 1 is not a line number.
 ELineNumberVerdict JudgeLineNumber(int number, int last, int acceptedSoFar, bool acceptAnyFirst,
                                    std::optional<int> nextNumber);
 

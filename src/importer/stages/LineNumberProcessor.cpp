@@ -143,12 +143,16 @@ private:
             }
         } else {
             verdict = JudgeLineNumber(number, m_iLast, m_iAccepted, m_state.options.bAcceptAnyFirstLineNumber,
-                                      number > 1 ? NextNumber(k) : std::nullopt);
+                                      number > 0 ? NextNumber(k) : std::nullopt);
         }
         if (verdict == ELineNumberVerdict::Rejected) {
             m_log.ParagraphF(
                 "Line %d has the number %d in the line number column, but it is not 1 and it is not 1 more than the last line number.  So we conclude that it is NOT a line number after all.",
                 ordinal, number);
+        } else if (verdict == ELineNumberVerdict::PageNumber) {
+            m_log.ParagraphF(
+                "Line %d has the number 1 in the line number column, but so has the next numbered line, so we take it for a page number",
+                ordinal);
         }
         if (verdict != ELineNumberVerdict::Accepted) {
             if (m_state.options.bInheritLineNumbers) {

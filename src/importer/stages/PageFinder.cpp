@@ -6,6 +6,7 @@
 #include "importer/SImportState.h"
 #include "importer/heuristics/LineFields.h"
 #include "importer/heuristics/PageLengths.h"
+#include "importer/heuristics/PrintedPageNumbers.h"
 #include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
 
@@ -19,6 +20,9 @@ constexpr int kLongestPlausiblePage = 5 * kTypicalPageLength;
 constexpr std::size_t kHeaderSearchEnd = 12;
 constexpr std::size_t kFirstPageOneAt = 14;
 constexpr std::size_t kTrnIndent = 40;
+constexpr std::size_t kShortestPrintedPage = 8;
+constexpr std::size_t kFewestNumberLines = 3;
+constexpr int kNearTheEdge = 3;  // non-blank lines between a page number and the start or end of the text
 
 // A line that holds nothing but a page number far to the right, as Summation TRN exports print them.
 bool IsRightAlignedPageNumber(std::string_view text)
@@ -40,6 +44,9 @@ public:
     {
     }
 
+    // The texts of m_lines, read when the layout methods need them (after the form-feed method has run).
+    void ReadTexts() { m_texts = LineTexts(m_dom, m_lines); }
+
     void Run()
     {
         m_log.ParagraphF(
@@ -52,6 +59,7 @@ public:
             lines, kTypicalPageLength, kLongestPlausiblePage, minimum, found);
         if (TooFew(found, minimum) && lines > kTypicalPageLength) {
             m_log.Paragraph("pageFinder can't find no Break Pattern or ^-L characters!");
+            ReadTexts();
             found = ByLayout(found, minimum);
         }
         CloseLastPage(found);
@@ -107,6 +115,16 @@ private:
             found = EveryNLines(pageLength);
             m_state.iPageBreakSource = SOURCE_EVERY_N;
         }
+        for (auto [method, source] : {std::pair{&CPageFinder::FilingStampBreaks, SOURCE_FILING_STAMPS},
+                                      std::pair{&CPageFinder::PrintedNumberBreaks, SOURCE_PRINTED_NUMBERS}}) {
+            if (TooFew(found, minimum)) {
+                const std::vector<std::size_t> breaks = (this->*method)();
+                if (!TooFew(static_cast<int>(breaks.size()), minimum)) {
+                    found += BreakBeforeEach(breaks);
+                    m_state.iPageBreakSource = source;
+                }
+            }
+        }
         if (TooFew(found, minimum) && m_state.bHasLineNumbers) {
             found = ByLinesNumberedOne();
             if (found > 0) {
@@ -123,6 +141,115 @@ private:
     DOMElement* NewPageBreak() { return m_dom.CreateElement(DOMNAME::PageBreak); }
 
     void BreakBefore(std::size_t entry) { m_dom.InsertBefore(NewPageBreak(), m_lines[entry]); }
+
+    int BreakBeforeEach(const std::vector<std::size_t>& entries)
+    {
+        for (std::size_t entry : entries) {
+            BreakBefore(entry);
+        }
+        return static_cast<int>(entries.size());
+    }
+
+    bool HasTextBetween(std::size_t from, std::size_t to) const
+    {
+        for (std::size_t k = from; k < to && k < m_lines.size(); ++k) {
+            if (!IsBlankText(m_texts[k])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every page of a filed document starts with the court's filing stamp: a page break before each.
+    std::vector<std::size_t> FilingStampBreaks()
+    {
+        std::vector<std::size_t> breaks;
+        std::size_t last = 0;
+        for (std::size_t k = 0; k < m_lines.size(); ++k) {
+            if (ParseFilingStamp(m_texts[k]) && HasTextBetween(last, k)) {
+                breaks.push_back(k);
+                last = k;
+            }
+        }
+        m_log.ParagraphF("Found %d filing stamps starting pages", static_cast<int>(breaks.size()));
+        return breaks;
+    }
+
+    // Lines that hold nothing but a page number going up by one from page to page: the runs of them, the
+    // longest first, then any in the parts of the text before or after it (an index numbered on its own).
+    std::vector<SNumberLine> PrintedNumberRuns() const
+    {
+        std::vector<SNumberLine> candidates;
+        for (std::size_t k = 0; k < m_lines.size(); ++k) {
+            if (!CTranscriptDom::HasAttribute(m_lines[k], DOMNAME::Number)) {
+                if (std::optional<int> value = PageNumberLineValue(m_texts[k])) {
+                    candidates.push_back({k, *value});
+                }
+            }
+        }
+        std::vector<SNumberLine> taken;
+        std::vector<std::vector<SNumberLine>> parts{candidates};
+        while (!parts.empty()) {
+            const std::vector<SNumberLine> part = std::move(parts.back());
+            parts.pop_back();
+            const std::vector<std::size_t> run = LongestPageNumberRun(part, kShortestPrintedPage);
+            if (run.size() < (taken.empty() ? kFewestNumberLines : 2)) {
+                continue;
+            }
+            for (std::size_t member : run) {
+                taken.push_back(part[member]);
+            }
+            parts.emplace_back(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(run.front()));
+            parts.emplace_back(part.begin() + static_cast<std::ptrdiff_t>(run.back()) + 1, part.end());
+        }
+        std::sort(taken.begin(), taken.end(),
+                  [](const SNumberLine& a, const SNumberLine& b) { return a.iEntry < b.iEntry; });
+        return taken;
+    }
+
+    int NonBlankLinesBetween(std::size_t from, std::size_t to) const
+    {
+        int count = 0;
+        for (std::size_t k = from; k < to && k < m_lines.size(); ++k) {
+            count += !IsBlankText(m_texts[k]);
+        }
+        return count;
+    }
+
+    // Whether the page numbers stand at the top of their pages: unless the first is far from the start of the
+    // text and the last near its end, they are taken to stand at the top.
+    bool NumbersAtTheTop(const std::vector<SNumberLine>& run) const
+    {
+        if (NonBlankLinesBetween(0, run.front().iEntry) <= kNearTheEdge) {
+            return true;
+        }
+        if (NonBlankLinesBetween(run.back().iEntry + 1, m_lines.size()) <= kNearTheEdge) {
+            return false;
+        }
+        return true;
+    }
+
+    // A page break before every printed page number at the top of a page, or after every one at the foot.
+    std::vector<std::size_t> PrintedNumberBreaks()
+    {
+        const std::vector<SNumberLine> run = PrintedNumberRuns();
+        std::vector<std::size_t> breaks;
+        if (run.empty()) {
+            return breaks;
+        }
+        const bool top = NumbersAtTheTop(run);
+        std::size_t last = 0;
+        for (const SNumberLine& number : run) {
+            const std::size_t entry = top ? number.iEntry : number.iEntry + 1;
+            if (HasTextBetween(last, entry) && HasTextBetween(entry, m_lines.size())) {
+                breaks.push_back(entry);
+                last = entry;
+            }
+        }
+        m_log.ParagraphF("Found %d printed page numbers at the %s of their pages",
+                         static_cast<int>(run.size()), top ? "top" : "foot");
+        return breaks;
+    }
 
     int ByUserPattern()
     {
@@ -352,6 +479,7 @@ private:
     SImportState& m_state;
     CImportLog& m_log;
     std::vector<DOMElement*> m_lines;  // every Line in document order; page breaks go between them
+    std::vector<std::string> m_texts;  // their texts, for the layout methods
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "importer/DomNames.h"
 #include "importer/SImportState.h"
 #include "importer/heuristics/PageFurniture.h"
+#include "importer/heuristics/PrintedPageNumbers.h"
 #include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
 
@@ -16,15 +17,27 @@ namespace {
 
 using CandidateList = std::vector<SNumberCandidate>;
 
-// The page-number candidates of every page break, from its header (or footer) lines in order.
+// The page-number candidates of every page break, from its header (or footer) lines in order. A court's
+// filing stamp offers only the reporter's number printed after it: its own numbers (case, document, date,
+// page of the filing, page ID) count the filing's pages, not the transcript's.
 std::vector<CandidateList> CandidatesOf(const CTranscriptDom& dom, const std::vector<DOMElement*>& breaks,
                                         const XMLCh* furniture)
 {
     std::vector<CandidateList> lists(breaks.size());
     for (std::size_t b = 0; b < breaks.size(); ++b) {
+        bool pageIdFollows = false;
         for (DOMNode* child = breaks[b]->getFirstChild(); child; child = child->getNextSibling()) {
-            if (IsElementNamed(child, furniture)) {
-                AppendNumberCandidates(dom.GetText(child), lists[b]);
+            if (!IsElementNamed(child, furniture)) {
+                continue;
+            }
+            const std::string text = dom.GetText(child);
+            if (pageIdFollows && IsWrappedPageId(text)) {
+                pageIdFollows = false;
+            } else if (std::optional<SFilingStamp> stamp = ParseFilingStamp(text)) {
+                AppendNumberCandidates(stamp->szReporterNumber, lists[b]);
+                pageIdFollows = stamp->bIdOnNextLine;
+            } else {
+                AppendNumberCandidates(text, lists[b]);
             }
         }
     }
@@ -34,10 +47,9 @@ std::vector<CandidateList> CandidatesOf(const CTranscriptDom& dom, const std::ve
 // Pairs the candidates of neighbouring page breaks and numbers the pages wherever a number on one page is
 // one more (or, looking harder, more) than the number in the same place on the page before.
 int NumberFromFurniture(CTranscriptDom& dom, const SImportState& state, CImportLog& log,
-                        const std::vector<DOMElement*>& breaks, const XMLCh* furniture)
+                        const std::vector<DOMElement*>& breaks, const std::vector<CandidateList>& lists,
+                        bool headers)
 {
-    const bool headers = furniture == DOMNAME::Header;
-    const std::vector<CandidateList> lists = CandidatesOf(dom, breaks, furniture);
     int matches = 0;
     for (std::size_t j = 1; j < breaks.size(); ++j) {
         const CandidateList& previous = lists[j - 1];
@@ -75,6 +87,90 @@ int NumberFromFurniture(CTranscriptDom& dom, const SImportState& state, CImportL
     return matches;
 }
 
+// The value of a page break's Number when it is a number in digits; nothing otherwise.
+std::optional<long long> DigitsValue(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoll(text);
+}
+
+// What the headers and footers of a page say about the number the pages around it give it.
+enum class EPrintedNumber { None, Agrees, Differs };
+
+EPrintedNumber CompareWithPrinted(const CandidateList& headers, const CandidateList& footers, long long value)
+{
+    EPrintedNumber verdict = EPrintedNumber::None;
+    for (const CandidateList* list : {&headers, &footers}) {
+        for (const SNumberCandidate& candidate : *list) {
+            if (candidate.bDigits) {
+                if (candidate.iValue == value) {
+                    return EPrintedNumber::Agrees;
+                }
+                verdict = EPrintedNumber::Differs;
+            }
+        }
+    }
+    return verdict;
+}
+
+// Numbers the pages the numberer left unnumbered from the pages around them, when those agree: between two
+// numbered pages whose numbers differ by their distance, and before the first or after the last numbered
+// page. A page that carries that number in its headers or footers takes it; a page that carries only other
+// numbers keeps none, since its printed number says otherwise; a page without any number takes it with a
+// log line, since the number is not printed where the others are.
+void NumberUnmarkedPages(CTranscriptDom& dom, const std::vector<DOMElement*>& breaks,
+                         const std::vector<CandidateList>& headers, const std::vector<CandidateList>& footers,
+                         CImportLog& log)
+{
+    std::vector<std::optional<long long>> values;
+    for (DOMElement* pageBreak : breaks) {
+        values.push_back(DigitsValue(dom.GetAttribute(pageBreak, DOMNAME::Number)));
+    }
+    std::vector<std::size_t> numbered;
+    for (std::size_t b = 1; b < breaks.size(); ++b) {
+        if (values[b]) {
+            numbered.push_back(b);
+        }
+    }
+    if (numbered.size() < 2) {
+        return;
+    }
+    auto fill = [&](std::size_t b, long long value) {
+        const EPrintedNumber printed = CompareWithPrinted(headers[b - 1], footers[b], value);
+        if (value < 1 || printed == EPrintedNumber::Differs) {
+            return;
+        }
+        dom.SetIntAttribute(breaks[b], DOMNAME::Number, static_cast<int>(value));
+        if (printed == EPrintedNumber::None) {
+            log.ParagraphF(
+                "Page break %d closes a page without a page number we could read; the pages around it make it page %lld",
+                static_cast<int>(b), value);
+        }
+    };
+    for (std::size_t i = 0; i + 1 < numbered.size(); ++i) {
+        const std::size_t from = numbered[i], to = numbered[i + 1];
+        if (to - from > 1 && *values[to] - *values[from] == static_cast<long long>(to - from)) {
+            for (std::size_t b = from + 1; b < to; ++b) {
+                fill(b, *values[from] + static_cast<long long>(b - from));
+            }
+        }
+    }
+    const std::size_t first = numbered.front(), second = numbered[1];
+    if (*values[second] - *values[first] == static_cast<long long>(second - first)) {
+        for (std::size_t b = 1; b < first; ++b) {
+            fill(b, *values[first] - static_cast<long long>(first - b));
+        }
+    }
+    const std::size_t last = numbered.back(), beforeLast = numbered[numbered.size() - 2];
+    if (*values[last] - *values[beforeLast] == static_cast<long long>(last - beforeLast)) {
+        for (std::size_t b = last + 1; b < breaks.size(); ++b) {
+            fill(b, *values[last] + static_cast<long long>(b - last));
+        }
+    }
+}
+
 }  // namespace
 
 // [25] Finds the printed page numbers in the headers and then the footers; the footers have the last word.
@@ -85,6 +181,11 @@ void NumberPages(CTranscriptDom& dom, SImportState& state, CImportLog& log)
     }
     log.Paragraph("pageNumberer is about to look for page numbers");
     const std::vector<DOMElement*> breaks = CollectElements(dom.Root(), EDomFilter::PageBreaks);
-    state.iPageNumberMatchCount = NumberFromFurniture(dom, state, log, breaks, DOMNAME::Header);
-    state.iPageNumberMatchCount += NumberFromFurniture(dom, state, log, breaks, DOMNAME::Footer);
+    const std::vector<CandidateList> headers = CandidatesOf(dom, breaks, DOMNAME::Header);
+    const std::vector<CandidateList> footers = CandidatesOf(dom, breaks, DOMNAME::Footer);
+    state.iPageNumberMatchCount = NumberFromFurniture(dom, state, log, breaks, headers, true);
+    state.iPageNumberMatchCount += NumberFromFurniture(dom, state, log, breaks, footers, false);
+    if (state.iPageNumberMatchCount >= 2) {
+        NumberUnmarkedPages(dom, breaks, headers, footers, log);
+    }
 }

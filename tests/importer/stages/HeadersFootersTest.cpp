@@ -129,4 +129,26 @@ TEST_F(HeadersFootersTest, LookingHarderAcceptsAnyIncrease)
     EXPECT_EQ(BreakNumbers()[3], "30");
 }
 
+TEST_F(HeadersFootersTest, FilingStampNumbersAreNotPageNumbersAndAPageWithoutOneIsNumberedFromItsNeighbours)
+{
+    for (int page = 0; page < 8; ++page) {
+        // The stamp's page ID is wrapped onto a line of its own; the second page lacks the reporter's number.
+        AddLines({"Case 2:15-cv-00417-ABC Document 212 Filed 03/04/16 Page " + std::to_string(page + 1) +
+                      " of 140 PageID #:",
+                  std::to_string(31877 + page), "", page == 1 ? "" : "    " + std::to_string(87 + page), ""});
+        for (int line = 1; line <= 25; ++line) {
+            AddLines({(line < 10 ? " " : "") + std::to_string(line) + "  Q. Text."});
+        }
+        AddPageBreak();
+    }
+    ProfileLineNumbers(m_dom, m_state, m_log);
+    ProcessLineNumbers(m_dom, m_state, m_log);
+    Extract();
+    NumberAndFill();
+    EXPECT_EQ(BreakNumbers(), (std::vector<std::string>{"", "87", "88", "89", "90", "91", "92", "93", "94"}));
+    EXPECT_TRUE(LogHas(
+        "Page break 2 closes a page without a page number we could read; the pages around it make it page 88"));
+    EXPECT_EQ(m_state.options.iFirstPageNumber, 87);
+}
+
 }  // namespace

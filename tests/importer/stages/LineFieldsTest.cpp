@@ -128,5 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SJudgeCase{"ExcerptNotContinued", 12, 0, 0, false, 2, kRejected},
                     SJudgeCase{"AnyFirstNumber", 12, 0, 0, true, std::nullopt, kAccepted},
                     SJudgeCase{"AnyFirstOnlyFirst", 12, 5, 5, true, std::nullopt, kRejected},
-                    SJudgeCase{"Zero", 0, 3, 3, false, 1, ELineNumberVerdict::NotANumber}),
+                    SJudgeCase{"Zero", 0, 3, 3, false, 1, ELineNumberVerdict::NotANumber},
+                    SJudgeCase{"AnyFirstButNotAFailedRead", 0, 0, 0, true, 1, ELineNumberVerdict::NotANumber},
+                    SJudgeCase{"OneBeforeOneIsAPageNumber", 1, 25, 50, false, 1,
+                               ELineNumberVerdict::PageNumber},
+                    SJudgeCase{"OneBeforeTwo", 1, 25, 50, false, 2, kAccepted}),
     [](const auto& info) { return info.param.szName; });

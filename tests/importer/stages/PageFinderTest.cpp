@@ -153,4 +153,55 @@ TEST_F(PageFinderTest, SourcesWithTheirOwnBreaksKeepThem)
     EXPECT_EQ(Breaks(), 3);
 }
 
+TEST_F(PageFinderTest, FilingStampsStartThePagesOfAFiledTranscript)
+{
+    for (int page = 1; page <= 6; ++page) {
+        AddLines({"Case 2:15-cv-00417-ABC Document 212 Filed 03/04/16 Page " + std::to_string(page) +
+                      " of 140 PageID #: " + std::to_string(31876 + page),
+                  "", std::string(60, ' ') + std::to_string(page), ""});
+        for (int line = 1; line <= 25; ++line) {
+            AddLines({(line < 10 ? " " : "") + std::to_string(line) + "   Q. Text."});
+        }
+    }
+    ProfileLineNumbers(m_dom, m_state, m_log);
+    ProcessLineNumbers(m_dom, m_state, m_log);
+    Find();
+    EXPECT_EQ(m_state.iPageBreakSource, SOURCE_FILING_STAMPS);
+    EXPECT_EQ(PageStarts(), (std::vector<int>{0, 29, 58, 87, 116, 145}));
+    EXPECT_TRUE(LogHas("Found 5 filing stamps starting pages"));
+}
+
+TEST_F(PageFinderTest, PrintedPageNumbersAtTheTopOrTheFootOfUnnumberedPages)
+{
+    for (bool top : {true, false}) {
+        SCOPED_TRACE(top);
+        m_dom.NewDocument();
+        m_dom.BuildSkeleton(0);
+        m_state = SImportState{};
+        for (int page = 1; page <= 6; ++page) {
+            const int length = 18 + page * 3;  // pages of different lengths
+            if (top) {
+                AddLines({"                     - " + std::to_string(page) + " -", ""});
+            }
+            for (int line = 0; line < length; ++line) {
+                AddLines(
+                    {"     THE COURT:  Speech " + std::to_string(line) + " on page " + std::to_string(page)});
+            }
+            if (!top) {
+                AddLines({"", "                                   Page " + std::to_string(page), "", ""});
+            }
+        }
+        ProfileLineNumbers(m_dom, m_state, m_log);
+        ProcessLineNumbers(m_dom, m_state, m_log);
+        Find();
+        EXPECT_EQ(m_state.iPageBreakSource, SOURCE_PRINTED_NUMBERS);
+        // Top: each page starts at its number. Foot: each page ends with its number, the blank lines after
+        // it open the next page.
+        EXPECT_EQ(PageStarts(), top ? (std::vector<int>{0, 23, 49, 78, 110, 145})
+                                    : (std::vector<int>{0, 23, 51, 82, 116, 153}));
+    }
+    EXPECT_TRUE(LogHas("Found 6 printed page numbers at the top of their pages"));
+    EXPECT_TRUE(LogHas("Found 6 printed page numbers at the foot of their pages"));
+}
+
 }  // namespace
