@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CLocateVideoDlgIntf;
@@ -82,6 +83,8 @@ struct SImportState {
     int iLineNumberColumn = -1;
     int iLineNumberWidth = 0;
     bool bHasLineNumbers = false;
+    // Lines whose Number only repeats the line before (the inherit-line-numbers option)
+    std::unordered_set<const xercesc::DOMElement*> inheritedNumbers;
     bool bSeparatorMode = false;
     int iConfidenceColumn = -1;
     int iConfidenceWidth = 5;

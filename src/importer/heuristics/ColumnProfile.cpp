@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace IMPORTER {
 
@@ -15,6 +16,22 @@ bool IsSeparatorChar(unsigned char c)
 bool IsMeridianChar(unsigned char c)
 {
     return c == 'A' || c == 'M' || c == 'P' || c == 'a' || c == 'm' || c == 'p';
+}
+
+// Where a pattern first matches the profile, "d" standing for a column that often or mostly holds digits.
+std::optional<std::size_t> FindDigitPattern(std::string_view profile, std::string_view pattern)
+{
+    for (std::size_t at = 0; at + pattern.size() <= profile.size(); ++at) {
+        std::size_t i = 0;
+        while (i < pattern.size() && (pattern[i] == 'd' ? profile[at + i] == 'l' || profile[at + i] == 'q'
+                                                        : profile[at + i] == pattern[i])) {
+            ++i;
+        }
+        if (i == pattern.size()) {
+            return at;
+        }
+    }
+    return std::nullopt;
 }
 
 void Score(SColumnProfile& profile, int column, int digit, int separator, int meridian)
@@ -116,6 +133,16 @@ STimestampPattern FindTimestampPattern(std::string_view profile, bool atf)
     for (const SPattern& pattern : kPatterns) {
         if (auto at = profile.find(pattern.szText); at != std::string_view::npos) {
             found.iColumn = static_cast<int>(at);
+            found.iWidth = pattern.iWidth;
+            return found;
+        }
+    }
+    // Times whose digit columns are filled unevenly, such as hours printed without a leading zero (" 9:40"
+    // beside "10:15") in a time column at the right of the text, where some lines carry no time at all.
+    static constexpr std::array kMixedPatterns{SPattern{"dd:dd:dd", 8}, SPattern{"dd:dd.", 5}};
+    for (const SPattern& pattern : kMixedPatterns) {
+        if (std::optional<std::size_t> at = FindDigitPattern(profile, pattern.szText)) {
+            found.iColumn = static_cast<int>(*at);
             found.iWidth = pattern.iWidth;
             return found;
         }

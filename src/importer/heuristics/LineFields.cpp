@@ -102,6 +102,22 @@ int ReadLineNumberField(std::string_view text, int column)
     return value;
 }
 
+std::optional<SLineNumberField> ReadNearbyLineNumberField(std::string_view text, int column)
+{
+    for (int shift : {-1, 1, -2, 2}) {
+        const int at = column + shift;
+        const auto after = static_cast<std::size_t>(at + 2);
+        if (at < 0 || static_cast<std::size_t>(at) >= text.size() || !IsBlankText(text.substr(0, at)) ||
+            (after < text.size() && text[after] != ' ')) {
+            continue;
+        }
+        if (const int number = ReadLineNumberField(text, at); number > 0) {
+            return SLineNumberField{at, number};
+        }
+    }
+    return std::nullopt;
+}
+
 ELineNumberVerdict JudgeLineNumber(int number, int last, int acceptedSoFar, bool acceptAnyFirst,
                                    std::optional<int> nextNumber)
 {

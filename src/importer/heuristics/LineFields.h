@@ -12,6 +12,16 @@ bool IsLineNumberSeparator(char c);  // ":", "<" or ">"
 // inside it), at least one digit, and no digit directly before or after the field. 0 when there is none.
 int ReadLineNumberField(std::string_view text, int column);
 
+// A line number printed beside the line-number column: one or two columns to its left or right, with
+// nothing but blanks before it and a space or the end of the line after it, as on pages whose left margin
+// the conversion to text shifted.
+struct SLineNumberField {
+    int iColumn;
+    int iNumber;
+};
+
+std::optional<SLineNumberField> ReadNearbyLineNumberField(std::string_view text, int column);
+
 // What the line-number column of one line says, given the numbers accepted so far.
 enum class ELineNumberVerdict {
     Accepted,

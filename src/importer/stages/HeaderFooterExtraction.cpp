@@ -2,6 +2,7 @@
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
 #include "importer/SImportState.h"
+#include "importer/heuristics/LineFields.h"
 #include "importer/heuristics/PageFurniture.h"
 #include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
@@ -84,9 +85,12 @@ private:
         return before + offset < m_lines.size() ? m_lines[before + offset] : nullptr;
     }
 
+    // A line with a number of its own is never furniture; one that only inherited the number of the line
+    // before may be.
     bool IsFurnitureCandidate(const DOMElement* line) const
     {
-        return line && !CTranscriptDom::HasAttribute(line, DOMNAME::Number);
+        return line && (!CTranscriptDom::HasAttribute(line, DOMNAME::Number) ||
+                        m_state.inheritedNumbers.count(line) > 0);
     }
 
     bool SameSignature(const DOMElement* a, const DOMElement* b, ESignatureForm form) const
@@ -216,10 +220,26 @@ private:
         }
     }
 
+    // The first page may start lower than the others: blank lines above its first header stay lines.
+    std::size_t SkipTopMargin(std::size_t k) const
+    {
+        if (m_headers.empty() || m_headers[0].empty()) {
+            return k;
+        }
+        while (k != kNone && IsLine(m_elements[k]) && IsFurnitureCandidate(m_elements[k]) &&
+               IsBlankText(m_dom.GetText(m_elements[k]))) {
+            k = NextKept(k);
+        }
+        return k;
+    }
+
     void TakeHeaders(std::size_t i)
     {
         DOMElement* pageBreak = m_elements[m_breaks[i]];
         std::size_t k = NextKept(m_breaks[i]);
+        if (i == 0) {
+            k = SkipTopMargin(k);
+        }
         for (std::size_t index = 0; index < m_headers.size(); ++index) {
             if (k == kNone) {
                 m_log.ParagraphF("Funny: pbreak %d has no following line?!?", static_cast<int>(i));

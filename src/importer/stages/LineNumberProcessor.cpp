@@ -130,10 +130,30 @@ private:
     }
 
     // Reads, judges and removes the line number; returns whether the text changed.
+    // A number beside the column counts only where it continues the numbering (or starts a page).
+    std::optional<SLineNumberField> NearbyNumber(const std::string& text) const
+    {
+        if (m_state.bSeparatorMode) {
+            return std::nullopt;
+        }
+        std::optional<SLineNumberField> field = ReadNearbyLineNumberField(text, m_state.iLineNumberColumn);
+        if (field && field->iNumber != 1 && field->iNumber != m_iLast + 1) {
+            return std::nullopt;
+        }
+        return field;
+    }
+
     bool TakeLineNumber(std::size_t k, DOMElement* line, std::string& text)
     {
         const int ordinal = static_cast<int>(k) + 1;
-        const int number = NumberIn(text);
+        int column = m_state.iLineNumberColumn;
+        int number = NumberIn(text);
+        if (number == 0) {
+            if (std::optional<SLineNumberField> field = NearbyNumber(text)) {
+                column = field->iColumn;
+                number = field->iNumber;
+            }
+        }
         ELineNumberVerdict verdict = ELineNumberVerdict::NotANumber;
         if (m_state.bSeparatorMode && !SeparatorBefore(text)) {
             if (number > 0) {
@@ -157,19 +177,19 @@ private:
         if (verdict != ELineNumberVerdict::Accepted) {
             if (m_state.options.bInheritLineNumbers) {
                 m_dom.SetIntAttribute(line, DOMNAME::Number, m_iLast);
+                m_state.inheritedNumbers.insert(line);
             }
             return false;
         }
         m_iLast = number;
         ++m_iAccepted;
-        RemoveLineNumber(text);
+        RemoveLineNumber(text, column);
         m_dom.SetIntAttribute(line, DOMNAME::Number, number);
         return true;
     }
 
-    void RemoveLineNumber(std::string& text) const
+    void RemoveLineNumber(std::string& text, int column) const
     {
-        const int column = m_state.iLineNumberColumn;
         BlankColumns(text, column, kLineNumberWidth);
         const int after = column + kLineNumberWidth;
         if (m_state.bSeparatorMode && SeparatorBefore(text) && after < static_cast<int>(text.size()) &&

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     STimestampCase{"AtfFormNotTriedForOtherTypes", "l:ll:ll.lll.", false, 2, 5, false},
                     STimestampCase{"Atf", ".l:ll:ll.lll.lllll", true, 1, 11, false},
                     STimestampCase{"PageAndLine", "lllll.ll..ll:ll:ll", false, -1, 0, true},
+                    STimestampCase{"RightHandClockWithoutLeadingZero", "ll.......ql:ll.", false, 9, 5, false},
+                    STimestampCase{"MixedDigitColumnsWithSeconds", "ll..ql:lq:ll....", false, 4, 8, false},
                     STimestampCase{"None", "ll..............", false, -1, 0, false}),
     [](const auto& info) { return info.param.szName; });
 

@@ -151,4 +151,15 @@ TEST_F(HeadersFootersTest, FilingStampNumbersAreNotPageNumbersAndAPageWithoutOne
     EXPECT_EQ(m_state.options.iFirstPageNumber, 87);
 }
 
+TEST_F(HeadersFootersTest, InheritedLineNumbersDoNotHideTheFurniture)
+{
+    m_state.options.bInheritLineNumbers = true;
+    AddPages(8, {"  SMITH v. JONES", "Page %d"}, {"ACME REPORTING"});
+    Extract();
+    NumberAndFill();
+    EXPECT_EQ(m_state.options.iMaxHeaderLines, 2);
+    EXPECT_EQ(m_state.options.iMaxFooterLines, 1);
+    EXPECT_EQ(BreakNumbers()[3], "3");
+}
+
 }  // namespace

@@ -96,6 +96,16 @@ TEST(LineText, BlankColumnsAndTrim)
     EXPECT_FALSE(IsBlankText("  \xe9"));
 }
 
+TEST(LineNumberField, NearbyNumbersStandAloneAtTheStartOfTheLine)
+{
+    EXPECT_EQ(ReadNearbyLineNumberField("           10   text", 12)->iColumn, 11);
+    EXPECT_EQ(ReadNearbyLineNumberField("           9   text", 12)->iNumber, 9);
+    EXPECT_EQ(ReadNearbyLineNumberField("             10", 12)->iColumn, 13);
+    EXPECT_FALSE(ReadNearbyLineNumberField("   Q. 10 text", 5).has_value());  // text before it
+    EXPECT_FALSE(ReadNearbyLineNumberField("  16:19 27:20", 1).has_value());  // an index entry
+    EXPECT_FALSE(ReadNearbyLineNumberField("        text", 2).has_value());
+}
+
 struct SJudgeCase {
     const char* szName;
     int iNumber;

@@ -151,4 +151,22 @@ TEST_F(LineNumberStagesTest, AtfConfidenceAndTimestamps)
     EXPECT_TRUE(LogHas("We've got ATF timestamps and confidence levels"));
 }
 
+TEST_F(LineNumberStagesTest, NumbersOneColumnOffOnAnUntimedFirstPageKeepTheirNumbers)
+{
+    // The first page has no times and its numbers sit one column further left than on the timed pages.
+    std::vector<std::string> lines = NumberedLines(25, "           %2d   CAPTION LINE");
+    for (int i = 0; i < 75; ++i) {
+        char text[80];
+        std::snprintf(text, sizeof text, "09:%02d:%02d    %2d   Q. Text.", 15 + i / 60, i % 60, i % 25 + 1);
+        lines.push_back(text);
+    }
+    AddLines(lines);
+    RunLineNumberStages();
+    ASSERT_EQ(m_state.iLineNumberColumn, 12);
+    for (std::size_t k : {0u, 8u, 9u, 24u}) {
+        EXPECT_EQ(Line(k, DOMNAME::Number), std::to_string(k + 1)) << k;
+    }
+    EXPECT_EQ(Items()[10], "10:                CAPTION LINE");
+}
+
 }  // namespace
