@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importer/CProgressDlgIntf.h"
+#include "control/CProgressDlgIntf.h"
 
 #include <string>
 

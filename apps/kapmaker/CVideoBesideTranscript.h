@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importer/CLocateVideoDlgIntf.h"
+#include "control/CLocateVideoDlgIntf.h"
 
 #include <string>
 

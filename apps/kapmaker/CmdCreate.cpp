@@ -1,7 +1,7 @@
 #include "CTerminalProgress.h"
 #include "Command.h"
 
-#include "importer/CImporter.h"
+#include "control/ITranscriptImporter.h"
 #include "package/KapInspection.h"
 #include "workspace/CHeadlessApp.h"
 #include "workspace/CHeadlessWorkspace.h"
@@ -114,7 +114,7 @@ private:
         for (const std::string& notice : notices)
             std::fprintf(stderr, "kapmaker create: %s\n", notice.c_str());
         workspace.MatchExhibits();
-        CImporter& importer = *workspace.Importer();
+        ITranscriptImporter& importer = *workspace.Importer();
         if (!m_szName.empty())
             importer.SetTranscriptName(m_szName.c_str());
         if (!m_szDate.empty())

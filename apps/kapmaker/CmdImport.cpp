@@ -7,8 +7,8 @@
 #include "formats/CDotVid.h"
 #include "formats/CImporterTextReader.h"
 #include "formats/CPtf.h"
-#include "importer/CImporter.h"
 #include "importer/ResultCodes.h"
+#include "importer/TranscriptImporterFactory.h"
 #include "transcript/BuildWordIndex.h"
 #include "transcript/LStopWordTable.h"
 #include "transcript/LTrans.h"
@@ -112,7 +112,8 @@ public:
                          problem.c_str());
             return 1;
         }
-        CImporter importer;
+        std::unique_ptr<ITranscriptImporter> made = MakeTranscriptImporter();
+        ITranscriptImporter& importer = *made;
         if (!m_options.bNoStoredOptions) {
             ApplyStoredImportOptions(importer);
         }
@@ -149,7 +150,7 @@ public:
     }
 
 private:
-    bool WriteVideoSync(CImporter& importer) const
+    bool WriteVideoSync(ITranscriptImporter& importer) const
     {
         if (importer.GetVideoCount() == 0) {
             std::fprintf(stderr,
@@ -165,7 +166,7 @@ private:
     }
 
     // The transcript as the pane shows it, indexed as the word wheel indexes it.
-    bool WriteWordIndex(CImporter& importer) const
+    bool WriteWordIndex(ITranscriptImporter& importer) const
     {
         LTrans trans;
         CImporterTextReader reader(&importer, nullptr);
@@ -185,7 +186,7 @@ private:
         return true;
     }
 
-    static bool WritePtf(CImporter& importer, const std::string& path)
+    static bool WritePtf(ITranscriptImporter& importer, const std::string& path)
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file) {
@@ -195,7 +196,7 @@ private:
         return std::fclose(file) == 0 && written;
     }
 
-    int RunImport(CImporter& importer, const SGlobalOptions& global)
+    int RunImport(ITranscriptImporter& importer, const SGlobalOptions& global)
     {
         CTerminalProgress progress(!global.bQuiet);
         CTerminalProgress::InstallInterruptCancel();
@@ -208,7 +209,7 @@ private:
         return result;
     }
 
-    void Apply(CImporter& importer) const
+    void Apply(ITranscriptImporter& importer) const
     {
         const SImportCommandOptions& o = m_options;
         if (o.blankLines)

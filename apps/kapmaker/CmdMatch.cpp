@@ -5,7 +5,6 @@
 #include "exhibits/ExhibitText.h"
 #include "formats/CImporterTextReader.h"
 #include "formats/TextConversion.h"
-#include "importer/CImporter.h"
 #include "workspace/CHeadlessApp.h"
 #include "workspace/CHeadlessWorkspace.h"
 #include "workspace/ExhibitArguments.h"

@@ -1,7 +1,6 @@
 #include "CTerminalProgress.h"
 #include "Command.h"
 
-#include "importer/CImporter.h"
 #include "workspace/CHeadlessApp.h"
 #include "workspace/CHeadlessWorkspace.h"
 #include "workspace/WorkspaceReport.h"

@@ -1,9 +1,7 @@
 #include "ImportReport.h"
 
-#include "importer/CImporter.h"
-#include "importer/DomNames.h"
+#include "control/ITranscriptImporter.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,7 +9,7 @@ namespace {
 
 constexpr int kTextLength = 1024;
 
-std::string PageNumber(CImporter& importer, int page)
+std::string PageNumber(ITranscriptImporter& importer, int page)
 {
     char number[64] = "";
     int lines = 0;
@@ -21,7 +19,7 @@ std::string PageNumber(CImporter& importer, int page)
     return number;
 }
 
-void PrintColumns(std::FILE* out, const SImportState& state)
+void PrintColumns(std::FILE* out, const STextColumns& state)
 {
     if (state.bHasLineNumbers) {
         std::fprintf(out, "Line numbers: column %d\n", state.iLineNumberColumn);
@@ -36,7 +34,7 @@ void PrintColumns(std::FILE* out, const SImportState& state)
     }
 }
 
-void PrintPeople(CImporter& importer, std::FILE* out)
+void PrintPeople(ITranscriptImporter& importer, std::FILE* out)
 {
     std::vector<std::string> people;
     char id[64], name[kTextLength], status[kTextLength];
@@ -59,69 +57,52 @@ struct SMentions {
     std::string szPages;  // in order, each once
 };
 
-// Every exhibit's mentions with the numbers of the pages they are on, from one walk over the lines and page
-// breaks (a page's number is that of the page break that ends it).
-std::map<std::string, SMentions> MentionsByExhibit(CImporter& importer)
+// One exhibit's mentions with the numbers of the pages they are on (a page's number is that of the page
+// break that ends it).
+SMentions MentionsOf(ITranscriptImporter& importer, const char* exhibitId)
 {
-    const CTranscriptDom& dom = importer.Dom();
-    std::vector<std::pair<std::string, std::size_t>> references;  // exhibit, page breaks before it
-    std::vector<std::string> breakNumbers;
-    CDomCursor cursor(dom.Root(), EDomFilter::LinesAndBreaks);
-    while (xercesc::DOMElement* element = cursor.NextElement()) {
-        if (std::u16string_view(element->getTagName()) == DOMNAME::PageBreak) {
-            breakNumbers.push_back(dom.GetAttribute(element, DOMNAME::Number));
-            continue;
+    SMentions mentions;
+    std::string lastPage;
+    char description[kTextLength], page[64];
+    importer.BeginExhibitReferences(exhibitId);
+    while (importer.GetNextExhibitReference(description, sizeof description, page, sizeof page) ==
+           FETCH_EXHIBIT_REFERENCE) {
+        ++mentions.iCount;
+        if (page[0] != '\0' && (mentions.iCount == 1 || lastPage != page)) {
+            mentions.szPages += (mentions.szPages.empty() ? "" : ", ") + std::string(page);
         }
-        for (auto* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
-            if (std::u16string_view(child->getTagName()) == DOMNAME::ExhibitRef) {
-                references.emplace_back(dom.GetAttribute(child, DOMNAME::ID), breakNumbers.size());
-            }
-        }
-    }
-    std::map<std::string, SMentions> mentions;
-    std::map<std::string, std::string> lastPage;
-    for (const auto& [exhibit, breaksBefore] : references) {
-        const std::string page =
-            breaksBefore < breakNumbers.size() ? breakNumbers[breaksBefore] : std::string();
-        SMentions& entry = mentions[exhibit];
-        ++entry.iCount;
-        if (!page.empty() && (entry.iCount == 1 || lastPage[exhibit] != page)) {
-            entry.szPages += (entry.szPages.empty() ? "" : ", ") + page;
-        }
-        lastPage[exhibit] = page;
+        lastPage = page;
     }
     return mentions;
 }
 
-void PrintExhibits(CImporter& importer, std::FILE* out)
+void PrintExhibits(ITranscriptImporter& importer, std::FILE* out)
 {
-    const std::map<std::string, SMentions> mentions = MentionsByExhibit(importer);
-    std::vector<std::string> exhibits;
+    std::vector<std::pair<std::string, std::string>> found;  // identifier, name
     char id[64], name[kTextLength], file[kTextLength];
     importer.BeginExhibits();
     while (importer.GetNextExhibit(id, sizeof id, name, sizeof name, file, sizeof file) == FETCH_EXHIBIT) {
-        auto found = mentions.find(id);
-        const SMentions entry = found == mentions.end() ? SMentions{} : found->second;
-        exhibits.push_back("  " + std::string(name) + ": " + std::to_string(entry.iCount) +
-                           (entry.iCount == 1 ? " mention" : " mentions") +
-                           (entry.szPages.empty() ? "" : ", pages " + entry.szPages));
+        found.emplace_back(id, name);
     }
-    std::fprintf(out, "Exhibits mentioned: %zu\n", exhibits.size());
-    for (const std::string& exhibit : exhibits) {
-        std::fprintf(out, "%s\n", exhibit.c_str());
+    std::fprintf(out, "Exhibits mentioned: %zu\n", found.size());
+    for (const auto& [exhibitId, exhibitName] : found) {
+        const SMentions entry = MentionsOf(importer, exhibitId.c_str());
+        const std::string pages = entry.szPages.empty() ? "" : ", pages " + entry.szPages;
+        std::fprintf(out, "  %s: %d %s%s\n", exhibitName.c_str(), entry.iCount,
+                     entry.iCount == 1 ? "mention" : "mentions", pages.c_str());
     }
 }
 
 }  // namespace
 
-void PrintImportReport(CImporter& importer, std::FILE* out)
+void PrintImportReport(ITranscriptImporter& importer, std::FILE* out)
 {
     const int pages = importer.GetPageCount();
     if (pages > 0) {
         std::fprintf(out, "Page numbers: %s to %s\n", PageNumber(importer, 0).c_str(),
                      PageNumber(importer, pages - 1).c_str());
     }
-    PrintColumns(out, importer.State());
+    PrintColumns(out, importer.GetTextColumns());
     std::fprintf(out, "Header lines per page: %d\nFooter lines per page: %d\n", importer.GetMaxHeaderLines(),
                  importer.GetMaxFooterLines());
     PrintPeople(importer, out);

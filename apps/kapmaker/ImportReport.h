@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-class CImporter;
+class ITranscriptImporter;
 
 // What the importer's heuristics found in the transcript just imported: the printed page numbers, where
 // the line numbers and timestamps stand, the page furniture, the witnesses and examinations, and the
 // exhibits the text mentions with the pages they are mentioned on.
-void PrintImportReport(CImporter& importer, std::FILE* out);
+void PrintImportReport(ITranscriptImporter& importer, std::FILE* out);

@@ -4,7 +4,7 @@
 #include "control/CRegistry.h"
 #include "control/CRegistryHive.h"
 #include "control/IEXEApp.h"
-#include "importer/ITranscriptImporter.h"
+#include "control/ITranscriptImporter.h"
 
 #include <algorithm>
 #include <cerrno>

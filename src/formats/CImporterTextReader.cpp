@@ -1,7 +1,7 @@
 #include "formats/CImporterTextReader.h"
 
 #include "control/ILogger.h"
-#include "importer/ITranscriptImporter.h"
+#include "control/ITranscriptImporter.h"
 #include "transcript/CVideoCollection.h"
 
 #include <cstdarg>

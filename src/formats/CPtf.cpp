@@ -1,6 +1,6 @@
 #include "formats/CPtf.h"
 
-#include "importer/ITranscriptImporter.h"
+#include "control/ITranscriptImporter.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "control/ITranscriptImporter.h"
 #include "importer/CDomCursor.h"
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/CXercesSession.h"
-#include "importer/ITranscriptImporter.h"
 #include "importer/SImportState.h"
 
 #include <memory>
@@ -55,6 +55,11 @@ public:
     int GetFormFeedCount() const override { return m_state.iOverLongLineCount; }
     int GetFormFeedLine(int index) const override;
     bool SetAcceptAnyFirstLineNumber(bool accept) override;
+    STextColumns GetTextColumns() const override
+    {
+        return {m_state.bHasLineNumbers, m_state.iLineNumberColumn, m_state.iTimestampColumn,
+                m_state.iTimestampWidth};
+    }
 
     // The import
     int Import(const char* inputPath, const char* domOutputPath, const char* logPath,

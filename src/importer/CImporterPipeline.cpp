@@ -1,6 +1,6 @@
+#include "control/CProgressDlgIntf.h"
 #include "importer/CException.h"
 #include "importer/CImporter.h"
-#include "importer/CProgressDlgIntf.h"
 #include "importer/DomNames.h"
 #include "importer/DomWriter.h"
 #include "importer/ResultCodes.h"

@@ -1,26 +1,9 @@
 #pragma once
 
+#include "control/ITranscriptImporter.h"
 #include "importer/readers/Readers.h"
 
 #include <string_view>
-
-// Source types as type assessment stores them.
-enum ESourceType {
-    TYPE_PTF = 0,
-    TYPE_ASCII = 1,
-    TYPE_WORD_TEXT = 2,
-    TYPE_VERBATIX_XML = 3,
-    TYPE_NSW = 4,
-    TYPE_PCF = 5,
-    TYPE_TRN = 6,
-    TYPE_XMLLEGAL = 7,
-    TYPE_SANCTION = 8,
-    TYPE_TIMARO = 9,
-    TYPE_ATF = 10,
-    TYPE_WORD = 11,
-    TYPE_PTX = 13,
-    TYPE_PTX_EXE = 14,
-};
 
 // Where the page breaks of a transcript came from, as GetPageBreakSource reports it.
 enum EPageBreakSource {

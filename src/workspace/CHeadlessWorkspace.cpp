@@ -2,16 +2,15 @@
 
 #include "control/CFileUtils.h"
 #include "control/CImportSettings.h"
+#include "control/CProgressDlgIntf.h"
 #include "control/CRegistry.h"
 #include "control/IEXEApp.h"
 #include "control/ILogger.h"
 #include "exhibits/CExhibitList.h"
 #include "exhibits/CExhibitMatcher.h"
 #include "formats/CImporterTextReader.h"
-#include "importer/CImporter.h"
-#include "importer/CProgressDlgIntf.h"
 #include "importer/ResultCodes.h"
-#include "importer/SImportState.h"
+#include "importer/TranscriptImporterFactory.h"
 #include "workspace/ReadExhibitIndex.h"
 #include "workspace/WorkspaceLog.h"
 
@@ -45,7 +44,7 @@ bool CHeadlessWorkspace::LocateVideo(std::string& path)
     return false;
 }
 
-bool CHeadlessWorkspace::ConfigureImport(CImporter& importer, const std::string& path)
+bool CHeadlessWorkspace::ConfigureImport(ITranscriptImporter& importer, const std::string& path)
 {
     importer.ResetOptions();
     CRegistry* registry = m_pServices ? m_pServices->GetRegistry() : nullptr;
@@ -71,7 +70,7 @@ bool CHeadlessWorkspace::ConfigureImport(CImporter& importer, const std::string&
     return true;
 }
 
-bool CHeadlessWorkspace::RunImport(CImporter& importer, const std::string& path)
+bool CHeadlessWorkspace::RunImport(ITranscriptImporter& importer, const std::string& path)
 {
     CFileUtils* files = m_pServices ? m_pServices->GetFileUtils() : nullptr;
     std::string logDirectory = files ? files->GetTempDir(kWorkspaceTempPrefix, true, kWorkingTempDir) : "";
@@ -96,7 +95,7 @@ bool CHeadlessWorkspace::RunImport(CImporter& importer, const std::string& path)
 
 bool CHeadlessWorkspace::ImportTranscript(const std::string& path)
 {
-    auto importer = std::make_unique<CImporter>();
+    std::unique_ptr<ITranscriptImporter> importer = MakeTranscriptImporter();
     int type = importer->AssessType(path.c_str());
     if (type == TYPE_PTX || type == TYPE_PTX_EXE) {
         WorkspaceAlert(m_pLogger,
@@ -157,7 +156,7 @@ SCreateKapResult CHeadlessWorkspace::CreateKap(const std::string& outputPath, st
     request.szTranscriptPath = m_szTranscriptPath;
     request.szOpenedPackagePath = m_szOpenedPackagePath;
     request.szOutputPath = outputPath;
-    request.importerFactory = [] { return new CImporter(); };
+    request.importerFactory = [] { return MakeTranscriptImporter().release(); };
     request.bPauseAtEnd = false;
     request.iCreationTime = creationTime;
     return CreateKapWorker(request);

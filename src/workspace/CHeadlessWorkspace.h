@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importer/CLocateVideoDlgIntf.h"
+#include "control/CLocateVideoDlgIntf.h"
 #include "workspace/CreateKapWorker.h"
 #include "workspace/ExhibitArguments.h"
 #include "workspace/ExtractKap.h"
@@ -12,7 +12,7 @@
 
 class CExhibitList;
 class CExhibitMatcher;
-class CImporter;
+class ITranscriptImporter;
 class IEXEApp;
 class ILogger;
 class CProgressDlgIntf;
@@ -42,7 +42,7 @@ public:
     // exhibits the shown ones.
     SExtractKapResult OpenKap(const std::string& packagePath, const std::string& directory);
 
-    CImporter* Importer() { return m_pImporter.get(); }
+    ITranscriptImporter* Importer() { return m_pImporter.get(); }
     CExhibitList& Exhibits() { return *m_pExhibits; }
     const std::string& GetTranscriptPath() const { return m_szTranscriptPath; }
     const std::string& GetVideoPath() const { return m_szVideoPath; }
@@ -50,15 +50,15 @@ public:
     int GetBlankLineMode() const { return m_iBlankLineMode < 0 ? 1 : m_iBlankLineMode; }
 
 private:
-    bool ConfigureImport(CImporter& importer, const std::string& path);
-    bool RunImport(CImporter& importer, const std::string& path);
+    bool ConfigureImport(ITranscriptImporter& importer, const std::string& path);
+    bool RunImport(ITranscriptImporter& importer, const std::string& path);
     void LoadMatcher();
     void Clear();
 
     IEXEApp* m_pServices;
     ILogger* m_pLogger;
     CProgressDlgIntf* m_pProgress;
-    std::unique_ptr<CImporter> m_pImporter;
+    std::unique_ptr<ITranscriptImporter> m_pImporter;
     std::unique_ptr<CExhibitList> m_pExhibits;
     std::unique_ptr<CExhibitMatcher> m_pMatcher;
     std::string m_szTranscriptPath;

@@ -1,9 +1,9 @@
 #include "workspace/ExtractKap.h"
 
 #include "control/CFileUtils.h"
+#include "control/CProgressDlgIntf.h"
 #include "control/IEXEApp.h"
 #include "control/ILogger.h"
-#include "importer/CProgressDlgIntf.h"
 #include "package/CCommentsFile.h"
 #include "package/CKapFile.h"
 #include "workspace/CreateKapWorker.h"

@@ -1,7 +1,7 @@
 #include "workspace/WorkspaceReport.h"
 
+#include "control/ITranscriptImporter.h"
 #include "exhibits/CExhibitList.h"
-#include "importer/ITranscriptImporter.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
+#include "control/CLocateVideoDlgIntf.h"
 #include "formats/CDotVid.h"
 #include "importer/CImporter.h"
-#include "importer/CLocateVideoDlgIntf.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "control/CLocateVideoDlgIntf.h"
 #include "formats/FakeTranscriptImporter.h"
-#include "importer/CLocateVideoDlgIntf.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>

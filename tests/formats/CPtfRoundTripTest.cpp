@@ -1,7 +1,7 @@
 #include "formats/CPtf.h"
 
+#include "control/CLocateVideoDlgIntf.h"
 #include "importer/CImporter.h"
-#include "importer/CLocateVideoDlgIntf.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importer/ITranscriptImporter.h"
+#include "control/ITranscriptImporter.h"
 
 #include <cstring>
 #include <string>

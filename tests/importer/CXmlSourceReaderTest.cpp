@@ -1,7 +1,7 @@
 #include "importer/readers/CXmlSourceReader.h"
 
+#include "control/CLocateVideoDlgIntf.h"
 #include "importer/CImporter.h"
-#include "importer/CLocateVideoDlgIntf.h"
 #include "importer/DomNames.h"
 #include "importer/TypeAssessment.h"
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "control/CProgressDlgIntf.h"
 #include "importer/CImportLog.h"
 #include "importer/CImporter.h"
-#include "importer/CProgressDlgIntf.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/CXercesSession.h"
 #include "importer/SImportState.h"

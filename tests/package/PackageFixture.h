@@ -1,10 +1,10 @@
 #pragma once
 
 #include "control/CActiveKapMakerApp.h"
+#include "control/CLocateVideoDlgIntf.h"
+#include "control/CProgressDlgIntf.h"
 #include "control/CScriptedFileDialog.h"
 #include "control/CScriptedPresenter.h"
-#include "importer/CLocateVideoDlgIntf.h"
-#include "importer/CProgressDlgIntf.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>

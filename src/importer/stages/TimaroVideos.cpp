@@ -1,7 +1,7 @@
+#include "control/CLocateVideoDlgIntf.h"
 #include "formats/CMediaPlayer.h"
 #include "importer/CException.h"
 #include "importer/CImportLog.h"
-#include "importer/CLocateVideoDlgIntf.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
 #include "importer/ResultCodes.h"

@@ -1,4 +1,4 @@
-#include "importer/CLocateVideoDlgIntf.h"
+#include "control/CLocateVideoDlgIntf.h"
 #include "importer/ImporterTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "control/CLocateVideoDlgIntf.h"
 #include "importer/CException.h"
-#include "importer/CLocateVideoDlgIntf.h"
 #include "importer/stages/StageFixture.h"
 
 namespace {

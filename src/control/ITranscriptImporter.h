@@ -22,6 +22,32 @@ struct STranscriptAnnotation {
     std::string szComment;
 };
 
+// Source types as type assessment (AssessType) reports them.
+enum ESourceType {
+    TYPE_PTF = 0,
+    TYPE_ASCII = 1,
+    TYPE_WORD_TEXT = 2,
+    TYPE_VERBATIX_XML = 3,
+    TYPE_NSW = 4,
+    TYPE_PCF = 5,
+    TYPE_TRN = 6,
+    TYPE_XMLLEGAL = 7,
+    TYPE_SANCTION = 8,
+    TYPE_TIMARO = 9,
+    TYPE_ATF = 10,
+    TYPE_WORD = 11,
+    TYPE_PTX = 13,
+    TYPE_PTX_EXE = 14,
+};
+
+// Where the last import found the line numbers and timestamps in the text (-1: none found).
+struct STextColumns {
+    bool bHasLineNumbers = false;
+    int iLineNumberColumn = -1;
+    int iTimestampColumn = -1;
+    int iTimestampWidth = 0;
+};
+
 // Status codes returned by the importer's fetching operations.
 enum EImporterFetch {
     FETCH_NO_MORE_LINES = 3,
@@ -138,4 +164,7 @@ public:
     virtual std::string GetRestartID() = 0;
     virtual std::string GetComment() = 0;
     virtual bool SetAcceptAnyFirstLineNumber(bool accept) = 0;
+
+    // The text columns the line-number and timestamp profile found in the last import.
+    virtual STextColumns GetTextColumns() const { return {}; }
 };
