@@ -1,8 +1,8 @@
 #include "workspace/CTranscriptProperties.h"
 
 #include "control/ILogger.h"
+#include "control/ITranscriptImporter.h"
 #include "exhibits/ExhibitText.h"
-#include "importer/ITranscriptImporter.h"
 
 #include <cstdarg>
 
