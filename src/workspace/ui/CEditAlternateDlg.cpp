@@ -14,6 +14,7 @@ CEditAlternateDlg::CEditAlternateDlg(IEXEApp* app, QWidget* parent) : QDialog(pa
 {
     setWindowTitle("Edit Alternate Name");
     m_pName = NewEdit(this, "Alternate name", "alternateName");
+    AcceptOnlyWindowsText(m_pName);
     m_pName->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(NewLabel(this, "Alternate &name:", m_pName));

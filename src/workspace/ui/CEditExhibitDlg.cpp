@@ -89,6 +89,9 @@ void CEditExhibitDlg::CreateControls(bool showAlias)
     m_pFileName->setFocusPolicy(Qt::NoFocus);
     m_pView = NewButton(this, "&View", "view");
     m_pAlias = NewEdit(this, "Exhibit alias", "alias");
+    for (QLineEdit* name : {m_pPrimaryName, m_pNewName, m_pAlias}) {
+        AcceptOnlyWindowsText(name);
+    }
     m_pHelp = NewButton(this, "&Help", "help");
     m_pClose = NewButton(this, "&Close", "close");
     m_pOk = NewButton(this, "&OK", "ok");

@@ -26,6 +26,7 @@ CEnterPrimaryNameDlg::CEnterPrimaryNameDlg(const std::string& path, ILogger* log
     taken->setObjectName("takenMessage");
     taken->setWordWrap(true);
     m_pName = NewEdit(this, "Primary name", "primaryName");
+    AcceptOnlyWindowsText(m_pName);
     m_pName->setText(FromCp1252(takenName));
     m_pName->selectAll();
     auto* layout = new QVBoxLayout(this);

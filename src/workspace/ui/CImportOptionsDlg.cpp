@@ -166,6 +166,7 @@ QLineEdit* CImportOptionsDlg::NewPatternField(EImportField field, const char* ob
 {
     QLineEdit* pattern = NewEdit(this, accessibleName, objectName);
     pattern->setMaxLength(CRegistry::STRING_BUFFER_BYTES - 1);
+    AcceptOnlyWindowsText(pattern);
     pattern->setMinimumWidth(pattern->fontMetrics().averageCharWidth() * 24);
     connect(pattern, &QLineEdit::textChanged, this, &CImportOptionsDlg::UpdateControls);
     m_patterns[field] = pattern;

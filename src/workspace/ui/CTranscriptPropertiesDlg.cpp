@@ -48,6 +48,7 @@ CTranscriptPropertiesDlg::CTranscriptPropertiesDlg(ITranscriptImporter& importer
 void CTranscriptPropertiesDlg::CreateControls()
 {
     m_pName = NewEdit(this, "Name", "name");
+    AcceptOnlyWindowsText(m_pName);
     m_pPath = NewEdit(this, "File path", "path");
     m_pPath->setReadOnly(true);
     m_pDate = NewEdit(this, "Date", "date");

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QWidget>
 
@@ -39,6 +41,22 @@ QString FromPath(const std::string& path)
 std::string ToPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+void AcceptOnlyWindowsText(QLineEdit* field)
+{
+    static const QRegularExpression printable = [] {
+        std::string bytes;
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            if (byte != 0x7F) {
+                bytes.push_back(static_cast<char>(byte));
+            }
+        }
+        QString characters = QString::fromStdU16String(Cp1252ToUtf16(bytes));
+        characters.remove(QChar(0xFFFD));
+        return QRegularExpression("[" + QRegularExpression::escape(characters) + "]*");
+    }();
+    field->setValidator(new QRegularExpressionValidator(printable, field));
 }
 
 void Alert(ILogger* logger, const char* source, const std::string& text)

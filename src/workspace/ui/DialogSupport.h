@@ -23,6 +23,10 @@ std::string ToCp1252(const QString& text);  // a character the code page lacks b
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
 
+// Lets the field take only characters that the program's 8-bit text (Windows-1252) can hold, so that a
+// name or pattern is stored as typed.
+void AcceptOnlyWindowsText(QLineEdit* field);
+
 // Logs "Alert: <text>" under the source and shows the text as a warning.
 void Alert(ILogger* logger, const char* source, const std::string& text);
 void Log(ILogger* logger, const char* source, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <set>
 
 using testing::ElementsAre;
@@ -63,6 +64,15 @@ protected:
         number->selectAll();
         QTest::keyClick(number, Qt::Key_Delete);
         QTest::keyClicks(number, keys);
+    }
+
+    // Runs "kapmaker options" on these settings; the file its output went to.
+    std::string RunOptionsCommand()
+    {
+        std::string output = m_dir / "options.txt";
+        std::string command = std::string(KAPMAKER_EXE) + " options > '" + output + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << kaptest::ReadFile(output);
+        return output;
     }
 
     static bool AcceptEnabled(QWidget& dialog) { return Find<QWidget>(dialog, "accept")->isEnabled(); }
@@ -191,6 +201,13 @@ TEST_F(ImportOptionsDlgTest, SaveStoresWhatTheCommandLineShows)
     expected.bLookHarderForPageNumbers = true;
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(dialog->GetSettings(), expected);
+
+    std::string shown = kaptest::ReadFile(RunOptionsCommand());
+    for (const char* line : {"NumberPagesAutomatically=0\n", "NumberPagesFrom=-3\n", "BreakPagesMethod=3\n",
+                             "BreakPagesBefore=4\n", "BreakPagesBeforePattern=Page \xe9\n", "MaxHeaders=3\n",
+                             "StripBlankLines=0\n", "ShowThisDialogWhenImporting=1\n"}) {
+        EXPECT_THAT(shown, testing::HasSubstr(line));
+    }
 
     auto again = OpenDialog(CImportOptionsDlg::SETTINGS);
     EXPECT_TRUE(Find<QRadioButton>(*again, "breakBeforePattern")->isChecked());

@@ -29,6 +29,14 @@ TEST_F(NameDialogsTest, EditAlternateNameKeepsTheTrimmedNameOnlyOnOk)
     Click(dialog, "ok");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetName(), "Plaintiff 9");
+
+    Open(dialog);
+    Replace(dialog, "alternateName", QStringLiteral(u"Plaintiff \u4e2d"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "alternateName")->text(), "")
+        << "no character a transcript cannot hold";
+    Replace(dialog, "alternateName", QStringLiteral(u"\u00c9tat \u20ac"));
+    Click(dialog, "ok");
+    EXPECT_EQ(dialog.GetName(), "\xc9tat \x80");
 }
 
 TEST_F(NameDialogsTest, EnterPrimaryNameRefusesAnEmptyName)
