@@ -10,6 +10,7 @@
 #include "transcript/ui/CLTextWndImpl.h"
 
 #include <QLabel>
+#include <QThread>
 
 #include <algorithm>
 
@@ -63,8 +64,22 @@ void CTranscriptWnd::Log(const char* format, ...) const
     va_end(args);
 }
 
+bool CTranscriptWnd::OnOwnThread(const char* operation)
+{
+    if (QThread::currentThread() == thread()) {
+        return true;
+    }
+    if (!m_bWarnedThread.exchange(true)) {
+        Log("Refusing %s from outside the user-interface thread", operation);
+    }
+    return false;
+}
+
 bool CTranscriptWnd::Clear()
 {
+    if (!OnOwnThread("Clear")) {
+        return false;
+    }
     Log("About to clear existing text from transcript window");
     m_lines.ClearLines();
     if (m_pTextWnd != nullptr) {
@@ -82,22 +97,22 @@ bool CTranscriptWnd::Clear()
 
 bool CTranscriptWnd::AppendLine(const char* number, const char* text)
 {
-    return m_lines.AppendLine(number, text) >= 0;
+    return OnOwnThread("AppendLine") && m_lines.AppendLine(number, text) >= 0;
 }
 
 bool CTranscriptWnd::AppendPageBreak(const char* label, int)
 {
-    return m_lines.AppendPageBreak(label) >= 0;
+    return OnOwnThread("AppendPageBreak") && m_lines.AppendPageBreak(label) >= 0;
 }
 
 bool CTranscriptWnd::AppendHeaderFooter(const char*, const char* text)
 {
-    return m_lines.AppendHeaderFooter(text) >= 0;
+    return OnOwnThread("AppendHeaderFooter") && m_lines.AppendHeaderFooter(text) >= 0;
 }
 
 bool CTranscriptWnd::SetView(bool verbatixView)
 {
-    if (m_pText == nullptr) {
+    if (!OnOwnThread("SetView") || m_pText == nullptr) {
         return false;
     }
     m_bImporterView = !verbatixView;
@@ -129,7 +144,7 @@ bool CTranscriptWnd::SetView(bool verbatixView)
 
 bool CTranscriptWnd::ScrollToLine(int line)
 {
-    if (m_pTextWnd == nullptr) {
+    if (!OnOwnThread("ScrollToLine") || m_pTextWnd == nullptr) {
         return false;
     }
     // Near the start the centred top would lie before the first line; the first line is the top then.
@@ -139,6 +154,9 @@ bool CTranscriptWnd::ScrollToLine(int line)
 
 bool CTranscriptWnd::SetFontSize(int size)
 {
+    if (!OnOwnThread("SetFontSize")) {
+        return false;
+    }
     Log("Set the font to %d points", size);
     CRegistry* registry = m_pApp != nullptr ? m_pApp->GetRegistry() : nullptr;
     if (registry != nullptr) {
@@ -153,6 +171,9 @@ bool CTranscriptWnd::SetFontSize(int size)
 
 bool CTranscriptWnd::UnmarkLine()
 {
+    if (!OnOwnThread("UnmarkLine")) {
+        return false;
+    }
     if (m_iMarkedLine >= 0 && m_pText != nullptr) {
         m_pText->ChangeLineFlags(m_iMarkedLine, 0, lfMarked);
         RedrawPaneLine(m_iMarkedLine);
@@ -164,7 +185,7 @@ bool CTranscriptWnd::UnmarkLine()
 // One line is marked at a time: marking a line takes the mark from the line marked before.
 bool CTranscriptWnd::MarkLine(int line, bool mark)
 {
-    if (m_pText == nullptr) {
+    if (!OnOwnThread("MarkLine") || m_pText == nullptr) {
         return false;
     }
     ScrollToLine(line);
@@ -180,7 +201,7 @@ bool CTranscriptWnd::MarkLine(int line, bool mark)
 
 bool CTranscriptWnd::HighlightWord(int line, int startColumn, int endColumn, bool apply)
 {
-    if (m_pTextWnd == nullptr) {
+    if (!OnOwnThread("HighlightWord") || m_pTextWnd == nullptr) {
         return false;
     }
     ScrollToLine(line);
@@ -202,7 +223,8 @@ bool CTranscriptWnd::NoOperation(int)
 bool CTranscriptWnd::HighlightExhibit(CExhibit* exhibit)
 {
     Log("Highlight exhibits");
-    if (m_pText == nullptr || m_pTextWnd == nullptr || exhibit == nullptr) {
+    if (!OnOwnThread("HighlightExhibit") || m_pText == nullptr || m_pTextWnd == nullptr ||
+        exhibit == nullptr) {
         return false;
     }
     for (const CExhibitHit& hit : exhibit->GetHits()) {
@@ -214,6 +236,9 @@ bool CTranscriptWnd::HighlightExhibit(CExhibit* exhibit)
 bool CTranscriptWnd::ResetExhibits()
 {
     Log("Clear segment map");
+    if (!OnOwnThread("ResetExhibits")) {
+        return false;
+    }
     m_segments.Clear();
     if (m_pTextWnd != nullptr) {
         m_pTextWnd->viewport()->update();
@@ -252,6 +277,9 @@ int CTranscriptWnd::CountNonSpace(int paneLine, int count)
 
 bool CTranscriptWnd::CreatePreview()
 {
+    if (!OnOwnThread("CreatePreview")) {
+        return false;
+    }
     delete m_pTextWnd;
     if (m_pCaption == nullptr) {
         m_pCaption = new QLabel(tr("Transcript preview:"), this);
@@ -281,6 +309,9 @@ bool CTranscriptWnd::CreatePreview()
 
 bool CTranscriptWnd::SetText(LTrans* textStore)
 {
+    if (!OnOwnThread("SetText")) {
+        return false;
+    }
     m_pText = textStore != nullptr ? &textStore->GetText() : nullptr;
     m_lines.SetText(m_pText);
     m_iMarkedLine = -1;
@@ -293,7 +324,7 @@ bool CTranscriptWnd::SetText(LTrans* textStore)
 
 bool CTranscriptWnd::AttachFilledText(LTrans* trans, LTransAppender filled)
 {
-    if (trans == nullptr || filled.GetText() != &trans->GetText()) {
+    if (!OnOwnThread("AttachFilledText") || trans == nullptr || filled.GetText() != &trans->GetText()) {
         return false;
     }
     SetText(trans);

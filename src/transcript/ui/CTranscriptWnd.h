@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 class CLTextWndImpl;
@@ -18,7 +19,8 @@ class QLabel;
 // maps between importer line ordinals and its own lines, turns exhibit hits into hyperlinks, and switches
 // between the Verbatix view (header and footer lines hidden) and the Importer view (all lines).
 //
-// Every operation runs on the user-interface thread. A transcript is loaded either by appending to the pane
+// Every operation runs on the user-interface thread; one that changes the pane refuses (false) any other
+// thread, logging it once. A transcript is loaded either by appending to the pane
 // line by line, or by filling a store with an LTransAppender on a worker thread and handing both to
 // AttachFilledText on the user-interface thread.
 class CTranscriptWnd : public QWidget, public ITranscriptViewer, public ITranscriptReader {
@@ -82,6 +84,7 @@ protected:
 private:
     class CSegmentPane;
 
+    bool OnOwnThread(const char* operation);
     bool ReadPaneLine(int paneLine, std::string& text, std::size_t limit) const;
     void RedrawPaneLine(int paneLine);
     void LayOut();
@@ -97,5 +100,6 @@ private:
     int m_iLinesPerPage = 0;
     int m_iMarkedLine = -1;
     bool m_bImporterView = false;
+    std::atomic<bool> m_bWarnedThread{false};
     IEXEApp* m_pApp;
 };

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using kaptest::PaneTest;
@@ -105,6 +107,15 @@ TEST_F(PaneTest, AWorkerFilledStoreIsAttachedWithItsMaps)
     EXPECT_EQ(pane.ReverseMapLine(0), 0);
     EXPECT_TRUE(pane.AppendLine("3", "third"));
     EXPECT_EQ(pane.MapLine(2), 3);
+
+    // A worker may not append to the pane: what the window shows is changed on its own thread only.
+    bool appended = true;
+    std::thread worker([&] { appended = pane.AppendLine("4", "from a worker") || pane.SetView(false); });
+    worker.join();
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(trans->GetText().GetLineCount(), 4);
+    EXPECT_TRUE(Logged("Refusing AppendLine from outside the user-interface thread"));
+    EXPECT_FALSE(Logged("Refusing SetView from outside the user-interface thread"));
     pane.SetText(nullptr);
 }
 
