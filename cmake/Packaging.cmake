@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 install(TARGETS kapmaker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/share/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kapmaker/help)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/share/Sample/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kapmaker/Sample
-        PATTERN regenerate.sh EXCLUDE)
+        PATTERN regenerate.sh EXCLUDE PATTERN README.md EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Manual pages, compressed as Debian installs them.

@@ -12,6 +12,7 @@
 #include "control/ui/CMinSplitterWnd.h"
 #include "control/ui/QtText.h"
 #include "control/ui/ToolbarImages.h"
+#include "transcript/ui/CTranscriptWnd.h"
 #include "workspace/ui/CExhibitWnd.h"
 
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -141,13 +141,13 @@ bool CActiveKapMakerCtrl::CreateSplitter()
     m_pLeftFrame = new CLeftFrame(m_pSplitter);
     m_pSplitter->addWidget(m_pLeftFrame);
 
-    auto* pane = new QLabel("Transcript", m_pSplitter);
-    pane->setObjectName("transcriptPane");
-    pane->setAlignment(Qt::AlignCenter);
-    pane->setFrameShape(QFrame::StyledPanel);
-    pane->setAccessibleName("Transcript");
-    m_pTranscriptPane = pane;
+    m_pTranscriptPane = new CTranscriptWnd(GetExeApp(), m_pSplitter);
+    m_pTranscriptPane->setObjectName("transcriptPane");
     m_pSplitter->addWidget(m_pTranscriptPane);
+    if (IEXEApp* app = GetExeApp()) {
+        app->RegisterTranscriptViewer(m_pTranscriptPane);
+    }
+    m_pTranscriptPane->CreatePreview();
 
     int minimum = m_pLeftFrame->MinimumWidth();
     Log("The minimum width of the LH pane is %d", minimum);

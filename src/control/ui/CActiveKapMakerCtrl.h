@@ -8,6 +8,7 @@
 class CKapToolBar;
 class CLeftFrame;
 class CMinSplitterWnd;
+class CTranscriptWnd;
 
 // The control a container embeds: the toolbar across the top and below it a splitter with the left-hand
 // frame (exhibits above, word index below) and the transcript pane. A container sets its string
@@ -48,7 +49,7 @@ public:
     CKapToolBar* GetToolBar() const { return m_pToolBar; }
     CMinSplitterWnd* GetSplitter() const { return m_pSplitter; }
     CLeftFrame* GetLeftFrame() const { return m_pLeftFrame; }
-    QWidget* GetTranscriptPane() const { return m_pTranscriptPane; }
+    CTranscriptWnd* GetTranscriptPane() const { return m_pTranscriptPane; }
 
 public slots:
     // 0 creation started (OnCreateKapComplete follows), 1 no transcript, 2 busy, 3 exhibits without a
@@ -84,7 +85,7 @@ private:
     CKapToolBar* m_pToolBar = nullptr;
     CMinSplitterWnd* m_pSplitter = nullptr;
     CLeftFrame* m_pLeftFrame = nullptr;
-    QWidget* m_pTranscriptPane = nullptr;
+    CTranscriptWnd* m_pTranscriptPane = nullptr;
     QStringList m_pendingExhibits;
     bool m_bDestroyed = false;
 };

@@ -26,7 +26,7 @@ const std::vector<SKapCommandInfo>& CKapToolBar::Commands()
 {
     static const std::vector<SKapCommandInfo> commands = {
         {ID_ADD_TRANSCRIPT, "Add Transcript", "Ctrl+T"},
-        {ID_ADD_EXHIBITS, "Add Exhibits", "Ctrl+E"},
+        {ID_ADD_EXHIBITS, "Add Exhibits", "Ctrl+D"},
         {ID_SORT_EXHIBITS, "Sort Exhibits", "Ctrl+Shift+S"},
         {ID_EDIT_EXHIBIT, "Edit Exhibit", "F2"},
         {ID_REMOVE_EXHIBIT, "Remove Exhibit", "Del"},

@@ -4,9 +4,9 @@
 #include "control/CRegistry.h"
 #include "control/IEXEApp.h"
 #include "control/ui/CMinSplitterWnd.h"
+#include "transcript/ui/LIndexTabWnd.h"
 #include "workspace/ui/CExhibitWnd.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <cstdarg>
@@ -38,12 +38,10 @@ CLeftFrame::CLeftFrame(QWidget* parent) : QWidget(parent)
     m_pExhibitWnd->OnInitDialog();
 
     Log("Creating the bottom, left-hand frame");
-    auto* wordIndex = new QLabel("Word index", m_pSplitter);
-    wordIndex->setAlignment(Qt::AlignCenter);
-    wordIndex->setFrameShape(QFrame::StyledPanel);
-    wordIndex->setAccessibleName("Word index");
-    m_pWordIndexWnd = wordIndex;
+    m_pWordIndexWnd = new LIndexTabWnd(GetExeApp(), m_pSplitter);
+    m_pWordIndexWnd->setObjectName("wordIndex");
     m_pSplitter->addWidget(m_pWordIndexWnd);
+    m_pExhibitWnd->SetWordIndexWnd(m_pWordIndexWnd);
 
     m_pSplitter->SetPaneInfo(0, m_iStoredRow0Height < 0 ? CMinSplitterWnd::kHalf : m_iStoredRow0Height,
                              kExhibitMinimumHeight);

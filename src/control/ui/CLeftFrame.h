@@ -4,6 +4,7 @@
 
 class CExhibitWnd;
 class CMinSplitterWnd;
+class LIndexTabWnd;
 
 // The left-hand column of the control: the exhibit window above the word index, in a splitter whose
 // upper height is kept in the setting "Row0Height". It hands the toolbar's commands and button rules to
@@ -18,7 +19,7 @@ public:
     ~CLeftFrame() override;
 
     CExhibitWnd* GetExhibitWnd() const { return m_pExhibitWnd; }
-    QWidget* GetWordIndexWnd() const { return m_pWordIndexWnd; }
+    LIndexTabWnd* GetWordIndexWnd() const { return m_pWordIndexWnd; }
     CMinSplitterWnd* GetSplitter() const { return m_pSplitter; }
     // The least width the frame may have: that of the exhibit window.
     int MinimumWidth() const;
@@ -28,6 +29,6 @@ private:
 
     CMinSplitterWnd* m_pSplitter = nullptr;
     CExhibitWnd* m_pExhibitWnd = nullptr;
-    QWidget* m_pWordIndexWnd = nullptr;
+    LIndexTabWnd* m_pWordIndexWnd = nullptr;
     int m_iStoredRow0Height = -1;
 };

@@ -62,9 +62,14 @@ SFileDialogAnswer RunDialog(const SFileDialogRequest& request, QWidget* owner)
     for (const QString& file : dialog.selectedFiles()) {
         answer.paths.push_back(ToProgramPath(file));
     }
-    qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
-    if (chosenFilter >= 0) {
-        answer.iFilterIndex = static_cast<int>(chosenFilter) + 1;
+    // The dialog answers with the filter as shown, without its patterns.
+    QString chosenFilter = dialog.selectedNameFilter();
+    for (std::size_t i = 0; i < request.filters.size(); ++i) {
+        if (chosenFilter == filters[static_cast<qsizetype>(i)] ||
+            chosenFilter == QString::fromStdString(request.filters[i].szDescription)) {
+            answer.iFilterIndex = static_cast<int>(i) + 1;
+            break;
+        }
     }
     answer.eOutcome = answer.paths.empty() ? EFileDialogOutcome::CANCELLED : EFileDialogOutcome::CHOSEN;
     return answer;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class LIndexTabWnd;
 class QTreeWidget;
 
 // The upper pane of the control's left-hand frame: the tree of the transcript and its exhibits, and the
@@ -20,6 +21,8 @@ public:
 
     // Completes the window once the frame holds it.
     void OnInitDialog();
+    // The word index window beside it in the frame; not owned.
+    void SetWordIndexWnd(LIndexTabWnd* window) { m_pWordIndexWnd = window; }
 
     // Toolbar commands.
     void OnChooseTranscript();
@@ -62,4 +65,5 @@ private:
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     QTreeWidget* m_pTree = nullptr;
+    LIndexTabWnd* m_pWordIndexWnd = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ControlFixture.h"
 #include "control/ui/CKeyFilter.h"
+#include "control/ui/CLeftFrame.h"
+#include "transcript/ui/LIndexTabWnd.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -45,7 +47,7 @@ TEST(KeyFilterTest, KeepsTheContainersNavigationKeysAndPassesMnemonics)
 }
 
 // A container whose own shortcuts would reload, close or go back must not see those keys while the user
-// works in the control; a line edit inside the control still gets Backspace.
+// works in the control; the word wheel's find box inside the control still gets Backspace.
 class KeyFilterWindowTest : public kaptest::ControlTest {};
 
 TEST_F(KeyFilterWindowTest, ContainerShortcutsNeverFireFromInsideTheControl)
@@ -62,7 +64,8 @@ TEST_F(KeyFilterWindowTest, ContainerShortcutsNeverFireFromInsideTheControl)
         container.addAction(action);
         spies.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
     }
-    auto* edit = new QLineEdit("abc", control->GetTranscriptPane());
+    QLineEdit* edit = &control->GetLeftFrame()->GetWordIndexWnd()->GetFindBox();
+    edit->setText("abc");
     container.show();
     container.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&container));

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop program on a virtual display, worked by keyboard alone: starts
+# kapmaker-gui on a sample transcript and two exhibits, confirms the transcript's properties, creates the
+# package with Ctrl+S, checks it with `kapmaker info`, looks at the help and the About box, and quits.
+#   gui_e2e.sh BIN_DIR SAMPLE_DIR SCREENSHOT_DIR
+# BIN_DIR holds kapmaker-gui and kapmaker (a build's apps/ folder, or an installation's bin/). Needs Debian
+# xvfb, xdotool, x11-apps (xwd) and imagemagick. Screenshots of the main states go to SCREENSHOT_DIR.
+set -u
+bin=$1 sample=$2 shots=$3
+work=$(mktemp -d)
+mkdir -p "$shots" "$work/in" "$work/out" "$work/temp"
+gui_pid= xvfb_pid=
+cleanup() {
+    [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    shot "failure"
+    echo "--- program output" >&2; cat "$work/gui.log" >&2
+    echo "--- run log (last lines)" >&2; tail -n 40 "$work/temp/ActiveKAPMaker.log" >&2 2>/dev/null
+    exit 1
+}
+# Saves a picture of a window (by id; default the main window, else the whole screen).
+shot() {
+    local id=${2:-${main:-}}
+    if [ -n "$id" ]; then
+        xwd -id "$id" -silent 2>/dev/null | convert xwd:- "png:$shots/e2e-$1.png" 2>/dev/null
+    else
+        xwd -root -silent 2>/dev/null | convert xwd:- "png:$shots/e2e-$1.png" 2>/dev/null
+    fi
+}
+# Waits up to $2 seconds (default 30) for a window whose title contains $1; prints its id.
+window() {
+    local id
+    for _ in $(seq 1 $((${2:-30} * 4))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$gui_pid" 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
+}
+# Waits up to $2 seconds for the run log to hold the line $1.
+logged() {
+    for _ in $(seq 1 $((${2:-30} * 4))); do
+        grep -qF -- "$1" "$work/temp/ActiveKAPMaker.log" 2>/dev/null && return 0
+        sleep 0.25
+    done
+    return 1
+}
+# Gives the window the keyboard focus (a window manager's job; the virtual display has none) and sends keys.
+keys_to() {
+    local id=$1; shift
+    sleep 0.3
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    xdotool key --clearmodifiers "$@"
+}
+keys() { sleep 0.3; xdotool key --clearmodifiers "$@"; }
+
+cp "$sample/Deposition of Jane Roe.txt" "$sample/Exhibits/Exhibit 1.pdf" "$sample/Exhibits/Exhibit 2.pdf" "$work/in/"
+export KAPMAKER_REGISTRY_DIR="$work/registry" TEMP="$work/temp" TMPDIR="$work/temp" QT_QPA_PLATFORM=xcb
+unset KAPMAKER_HELP_DIR
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 40); do [ -s "$work/display" ] && break; sleep 0.25; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$bin/kapmaker-gui" "$work/in/Deposition of Jane Roe.txt" "$work/in/Exhibit 1.pdf" "$work/in/Exhibit 2.pdf" \
+    >"$work/gui.log" 2>&1 &
+gui_pid=$!
+main=
+main=$(window "KAPMaker") || fail "the main window did not appear"
+
+# The import opens the transcript's properties; Enter confirms them, and the exhibits given after the
+# transcript are added and matched.
+properties=$(window "Transcript Properties" 60) || fail "no Transcript Properties dialog after the import"
+shot "transcript-properties" "$properties"
+keys_to "$properties" Return
+window "KAPMaker - " 20 >/dev/null || fail "the title does not name the transcript"
+logged "Finished adding one or more exhibits" 30 || fail "the exhibits were not added"
+sleep 1
+shot "transcript-and-exhibits"
+
+# Ctrl+S creates the package: type its path into the save dialog, confirm, acknowledge the message.
+keys_to "$main" ctrl+s
+save=$(window "Save KAP file as" 30) || fail "no save dialog"
+keys_to "$save" ctrl+a
+sleep 0.3
+xdotool type --delay 20 "$work/out/Jane Roe.kap"
+shot "save-dialog" "$save"
+keys Return
+created=$(window "Verbatix KAPMaker" 60) || fail "no message after creating the package"
+shot "package-created-message" "$created"
+keys_to "$created" Return
+for _ in $(seq 1 40); do [ -s "$work/out/Jane Roe.kap" ] && break; sleep 0.25; done
+[ -s "$work/out/Jane Roe.kap" ] || fail "no package was written"
+
+"$bin/kapmaker" info "$work/out/Jane Roe.kap" >"$work/info.txt" 2>&1 || { cat "$work/info.txt"; fail "kapmaker info refused the package"; }
+for member in "Exhibit 1.pdf" "Exhibit 2.pdf" "transcript.txt" "transcript-dom.xml"; do
+    grep -qF "$member" "$work/info.txt" || { cat "$work/info.txt"; fail "the package lacks $member"; }
+done
+
+# Help by keyboard: F1 shows the guide's contents, Escape closes it; Alt+H then A shows the About box.
+sleep 1
+shot "after-creation"
+keys_to "$main" F1
+help=$(window "KAPMaker Help" 20) || fail "F1 showed no help"
+sleep 1
+shot "help" "$help"
+keys_to "$help" Escape
+keys_to "$main" alt+h
+sleep 0.5
+keys a
+about=$(window "About Verbatix KAPMaker" 20) || fail "Alt+H, A showed no About box"
+keys_to "$about" Return
+
+# Ctrl+Q quits: the workspace is empty after a package was created, so nothing is asked.
+keys_to "$main" ctrl+q
+for _ in $(seq 1 40); do kill -0 "$gui_pid" 2>/dev/null || break; sleep 0.25; done
+kill -0 "$gui_pid" 2>/dev/null && fail "Ctrl+Q did not quit"
+wait "$gui_pid"; status=$?; gui_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "PASS: package created by keyboard and checked with kapmaker info"
