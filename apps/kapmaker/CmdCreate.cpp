@@ -2,6 +2,7 @@
 #include "Command.h"
 
 #include "control/ITranscriptImporter.h"
+#include "formats/TextConversion.h"
 #include "package/KapInspection.h"
 #include "workspace/CHeadlessApp.h"
 #include "workspace/CHeadlessWorkspace.h"
@@ -116,7 +117,7 @@ private:
         workspace.MatchExhibits();
         ITranscriptImporter& importer = *workspace.Importer();
         if (!m_szName.empty())
-            importer.SetTranscriptName(m_szName.c_str());
+            importer.SetTranscriptName(AsCp1252(m_szName).c_str());
         if (!m_szDate.empty())
             importer.SetDate(date[0], date[1], date[2], date[3], date[4]);
         std::printf("%s%s", DescribeTranscript(importer, workspace.GetTranscriptPath()).c_str(),

@@ -189,16 +189,12 @@ public:
     }
 
 private:
-    // The names on the command line are UTF-8; the transcript and the exhibit records hold Windows-1252.
     bool ParseArguments(std::vector<SExhibitArgument>& arguments, std::string& error) const
     {
         for (const std::string& text : m_exhibitArguments) {
             SExhibitArgument argument;
             if (!ParseExhibitArgument(text, argument, error)) {
                 return false;
-            }
-            for (std::string& name : argument.names) {
-                name = Utf8ToCp1252(name);
             }
             arguments.push_back(argument);
         }

@@ -178,3 +178,14 @@ bool Utf16ToCp1252(std::u16string_view utf16, std::string& out)
     out = std::move(text);
     return true;
 }
+
+std::string AsCp1252(std::string_view name)
+{
+    std::size_t at = 0;
+    while (at < name.size()) {
+        if (NextCodePoint(name, at) == kMalformed) {
+            return std::string(name);
+        }
+    }
+    return Utf8ToCp1252(name);
+}

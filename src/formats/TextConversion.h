@@ -9,6 +9,10 @@
 // A character Windows-1252 lacks, and a malformed UTF-8 sequence, become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Text from outside (a file name, a command-line argument) as the program's 8-bit text: converted from UTF-8
+// when it is well-formed UTF-8, else taken as Windows-1252 already (a name an older system wrote).
+std::string AsCp1252(std::string_view name);
+
 // False when the text holds an unpaired surrogate; out is then left as it was. A character Windows-1252
 // lacks becomes '?'.
 bool Utf16ToCp1252(std::u16string_view utf16, std::string& out);

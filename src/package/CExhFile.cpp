@@ -63,15 +63,19 @@ bool CExhFile::Fail(const std::string& logLine, const std::string& errorText)
     return false;
 }
 
+// The exhibit's name inside the package: its file name in ASCII, with " (2)", " (3)" and so on before the
+// extension while that name is taken (ignoring case) or is one of the package's own member names.
 std::string CExhFile::UniquePackageName(const std::string& fileName,
                                         const std::set<std::string>& usedNames) const
 {
-    std::size_t dot = fileName.find_last_of('.');
-    std::string base = dot == std::string::npos ? fileName : fileName.substr(0, dot);
-    std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
-    std::string candidate = base + extension;
-    for (unsigned counter = 0; usedNames.count(LowerCaseCopy(candidate)) != 0; ++counter)
-        candidate = base + std::to_string(counter) + extension;
+    std::string name = AsciiPackageFileName(fileName);
+    std::size_t dot = name.find_last_of('.');
+    std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    std::string candidate = name;
+    for (unsigned counter = 2;
+         usedNames.count(LowerCaseCopy(candidate)) != 0 || IsReservedPackageName(candidate); ++counter)
+        candidate = base + " (" + std::to_string(counter) + ")" + extension;
     return candidate;
 }
 

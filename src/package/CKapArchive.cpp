@@ -6,10 +6,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -50,11 +55,29 @@ bool IsLinkEntry(zip_t* archive, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// Replaces whatever the target directory holds under that name; never follows a link planted there.
-int CreateEntryFile(const std::string& path)
+// "1.5 GiB", "12.0 MiB", "300 bytes": sizes as a message gives them.
+std::string SizeText(std::uint64_t bytes)
 {
-    ::unlink(path.c_str());
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
+    if (bytes < 1024)
+        return std::to_string(bytes) + " bytes";
+    double value = double(bytes);
+    int unit = -1;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+    return text;
+}
+
+std::uint64_t FreeSpaceOf(const std::string& directory)
+{
+    struct statvfs info;
+    if (::statvfs(directory.c_str(), &info) != 0)
+        return std::numeric_limits<std::uint64_t>::max();  // unknown: the writes themselves will tell
+    return std::uint64_t(info.f_bavail) * info.f_frsize;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t length)
@@ -82,6 +105,18 @@ bool CKapArchive::Fail(const std::string& text)
 {
     m_szError = text;
     return false;
+}
+
+bool CKapArchive::Refuse(const std::string& text)
+{
+    m_bRefused = true;
+    return Fail(text);
+}
+
+int CKapArchive::CreateMemberFile(const std::string& path)
+{
+    ::unlink(path.c_str());
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 bool CKapArchive::Create(const std::string& directory, const std::string& zipPath)
@@ -145,7 +180,7 @@ zip_t* CKapArchive::Open(const std::string& path, std::uint64_t offset)
     if (opened == nullptr) {
         if (source)
             zip_source_free(source);
-        Fail("Cannot open the archive in '" + path + "': " + zip_error_strerror(&error));
+        Refuse(std::string("its archive cannot be read (") + zip_error_strerror(&error) + ")");
     } else {
         zip_set_default_password(opened, m_szPassword.c_str());
     }
@@ -156,12 +191,16 @@ zip_t* CKapArchive::Open(const std::string& path, std::uint64_t offset)
 bool CKapArchive::List(const std::string& path, std::uint64_t offset, std::vector<SKapMember>& members)
 {
     m_szError.clear();
+    m_bRefused = false;
     members.clear();
     ArchivePtr archive(Open(path, offset), &zip_discard);
     if (!archive)
         return false;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count && i < kMaxEntries; ++i) {
+    if (count > kMaxEntries)
+        return Refuse("its archive has " + std::to_string(count) + " entries, more than the " +
+                      std::to_string(kMaxEntries) + " a package may hold");
+    for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) != 0)
             return Fail("Cannot read entry");
@@ -201,27 +240,50 @@ bool CKapArchive::ReadEntry(const std::string& path, std::uint64_t offset, const
     return true;
 }
 
+// Every entry's declared size against the bounds of a package and the room left in the target folder,
+// before anything is written.
+bool CKapArchive::CheckBounds(zip_t* archive, std::int64_t count, const std::string& targetDirectory)
+{
+    if (count < 0 || count > kMaxEntries)
+        return Refuse("its archive has " + std::to_string(count) + " entries, more than the " +
+                      std::to_string(kMaxEntries) + " a package may hold");
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+            !(stat.valid & ZIP_STAT_COMP_SIZE))
+            return Refuse("entry " + std::to_string(i) + " of its archive cannot be read");
+        std::string name = stat.name ? stat.name : "";
+        if (stat.size > kMaxEntryBytes)
+            return Refuse("its entry '" + name + "' would unpack to " + SizeText(stat.size) +
+                          ", more than a package member may hold (" + SizeText(kMaxEntryBytes) + ")");
+        if (stat.size > kRatioCheckedAbove && stat.size / kMaxCompressionRatio > stat.comp_size)
+            return Refuse("its entry '" + name + "' would unpack " + SizeText(stat.comp_size) + " into " +
+                          SizeText(stat.size) + ", far more than any transcript or exhibit compresses");
+        total += stat.size;
+        if (total > m_iMaxTotalBytes)
+            return Refuse("its archive would unpack to more than " + SizeText(m_iMaxTotalBytes) +
+                          ", more than a package may hold");
+    }
+    std::uint64_t room = m_freeSpace ? m_freeSpace(targetDirectory) : FreeSpaceOf(targetDirectory);
+    if (total > room)
+        return Refuse("unpacking it needs " + SizeText(total) + " but the folder '" + targetDirectory +
+                      "' has only " + SizeText(room) + " free");
+    return true;
+}
+
 int CKapArchive::Extract(const std::string& path, std::uint64_t offset, const std::string& targetDirectory)
 {
     m_szError.clear();
+    m_bRefused = false;
     m_bCancelled = false;
     m_skipped.clear();
     ArchivePtr archive(Open(path, offset), &zip_discard);
     if (!archive)
         return -1;
-
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count < 0 || count > kMaxEntries)
-        return Fail("The archive declares too many entries"), -1;
-    std::uint64_t declaredTotal = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            return Fail("Cannot read entry " + std::to_string(i) + " of the archive"), -1;
-        declaredTotal += stat.size;
-        if (declaredTotal > m_iMaxTotalBytes)
-            return Fail("The archive declares more data than can be unpacked"), -1;
-    }
+    if (!CheckBounds(archive.get(), count, targetDirectory))
+        return -1;
 
     int written = 0;
     std::vector<char> buffer(1 << 16);
@@ -237,32 +299,41 @@ int CKapArchive::Extract(const std::string& path, std::uint64_t offset, const st
             return Fail("Cancelled"), -1;
         if (m_entry)
             m_entry(name);
-        zip_stat_t stat;
-        zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat);
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(
-            zip_fopen_index(archive.get(), zip_uint64_t(i), 0), &zip_fclose);
-        if (!entry)
-            return Fail("Cannot open entry '" + rawName + "': " + zip_strerror(archive.get())), -1;
-        std::string target = targetDirectory + "/" + name;
-        int fd = CreateEntryFile(target);
-        if (fd < 0)
-            return Fail("Cannot create '" + target + "'"), -1;
-        std::uint64_t total = 0;
-        zip_int64_t got;
-        bool ok = true;
-        while ((got = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0) {
-            total += std::uint64_t(got);
-            if (total > stat.size || !WriteAll(fd, buffer.data(), std::size_t(got))) {
-                ok = false;
-                break;
-            }
-        }
-        ok = ok && got == 0 && total == stat.size;
-        if (::close(fd) != 0)
-            ok = false;
-        if (!ok)
-            return Fail("Cannot extract entry '" + rawName + "': " + zip_file_strerror(entry.get())), -1;
+        if (!ExtractEntry(archive.get(), zip_uint64_t(i), rawName, targetDirectory + "/" + name, buffer))
+            return -1;
         ++written;
     }
     return written;
+}
+
+bool CKapArchive::ExtractEntry(zip_t* archive, std::uint64_t index, const std::string& rawName,
+                               const std::string& target, std::vector<char>& buffer)
+{
+    zip_stat_t stat;
+    zip_stat_index(archive, index, 0, &stat);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive, index, 0), &zip_fclose);
+    if (!entry)
+        return Refuse("its entry '" + rawName + "' cannot be opened (" + zip_strerror(archive) + ")");
+    int fd = CreateMemberFile(target);
+    if (fd < 0)
+        return Fail("cannot create '" + target + "': " + std::strerror(errno));
+    std::uint64_t total = 0;
+    zip_int64_t got;
+    bool written = true;
+    while ((got = zip_fread(entry.get(), buffer.data(), buffer.size())) > 0) {
+        total += std::uint64_t(got);
+        if (total > stat.size)
+            break;
+        if (!WriteAll(fd, buffer.data(), std::size_t(got))) {
+            written = false;
+            break;
+        }
+    }
+    int error = errno;
+    bool closed = ::close(fd) == 0;
+    if (!written || !closed)
+        return Fail("cannot write '" + target + "': " + std::strerror(written ? errno : error));
+    if (got != 0 || total != stat.size)
+        return Refuse("its entry '" + rawName + "' is damaged (" + zip_file_strerror(entry.get()) + ")");
+    return true;
 }

@@ -19,13 +19,22 @@ struct SKapMember {
 
 class CKapArchive {
 public:
-    // Bounds a package must keep to be extracted: an archive that declares more is refused as unsafe.
+    // Bounds a package must keep to be listed or extracted: an archive that declares more, or an entry that
+    // would unpack larger or from far less than any transcript package member, is refused as unsafe.
     static constexpr std::int64_t kMaxEntries = 100000;
     static constexpr std::uint64_t kMaxTotalBytes = std::uint64_t(16) << 30;
+    static constexpr std::uint64_t kMaxEntryBytes = std::uint64_t(4) << 30;
+    static constexpr std::uint64_t kMaxCompressionRatio = 100;     // for entries larger than the size below
+    static constexpr std::uint64_t kRatioCheckedAbove = 8u << 20;  // smaller entries may compress better
 
     explicit CKapArchive(std::string password) : m_szPassword(std::move(password)) {}
 
     void SetMaxTotalBytes(std::uint64_t bytes) { m_iMaxTotalBytes = bytes; }
+    // How much room the file system of a folder has left (the default asks the file system).
+    void SetFreeSpaceProbe(std::function<std::uint64_t(const std::string&)> probe)
+    {
+        m_freeSpace = std::move(probe);
+    }
     // Called with the fraction done while the archive is written.
     void SetProgressHandler(std::function<void(double)> handler) { m_progress = std::move(handler); }
     // Asked while writing and before each entry is extracted; true stops the work as cancelled.
@@ -49,21 +58,34 @@ public:
                    std::uint64_t maxBytes, const std::function<void(const char*, std::size_t)>& sink);
 
     const std::string& GetErrorText() const { return m_szError; }
+    // Whether the last failure was the archive's (unreadable, damaged or beyond the bounds) rather than a
+    // file that could not be written.
+    bool WasRefused() const { return m_bRefused; }
     // Entries left out of the last extraction (folders, links, names without a file name), by raw name.
     const std::vector<std::string>& GetSkippedEntries() const { return m_skipped; }
     bool WasCancelled() const { return m_bCancelled; }
 
+    // Creates a file for writing in a folder the program unpacks into: whatever lies there under that name
+    // (a link included, which is never followed) is replaced. The descriptor, or -1 with errno set.
+    static int CreateMemberFile(const std::string& path);
+
 private:
     struct zip* Open(const std::string& path, std::uint64_t offset);
+    bool CheckBounds(struct zip* archive, std::int64_t count, const std::string& targetDirectory);
+    bool ExtractEntry(struct zip* archive, std::uint64_t index, const std::string& rawName,
+                      const std::string& target, std::vector<char>& buffer);
     bool AskCancel();
     bool Fail(const std::string& text);
+    bool Refuse(const std::string& text);
 
     std::string m_szPassword;
     std::function<void(double)> m_progress;
     std::function<bool()> m_cancel;
     std::function<void(const std::string&)> m_entry;
     std::uint64_t m_iMaxTotalBytes = kMaxTotalBytes;
+    std::function<std::uint64_t(const std::string&)> m_freeSpace;
     std::string m_szError;
+    bool m_bRefused = false;
     bool m_bCancelled = false;
     std::vector<std::string> m_skipped;
 };

@@ -11,6 +11,7 @@
 #include "exhibits/CExhibitListIntf.h"
 #include "formats/CDotVid.h"
 #include "formats/CPtf.h"
+#include "formats/ChildProcess.h"
 #include "package/CCommentsFile.h"
 #include "package/CExhFile.h"
 #include "package/CKapArchive.h"
@@ -621,14 +622,15 @@ int CKapFile::ExtractSteps()
         return FailExtract("Failed to open KAP file '%s' for reading", m_szPackagePath.c_str());
     Step(20, "Reading the comments file");
     std::string commentsPath = m_szTargetDirectory + "/comments.txt";
-    std::ofstream comments(commentsPath, std::ios::binary | std::ios::trunc);
-    if (!comments)
+    int comments = CKapArchive::CreateMemberFile(commentsPath);
+    if (comments < 0)
         return FailExtract("Failed to open file '%s' for writing", commentsPath.c_str());
     Step(30, "Extracting the compressed file");
+    bool written = !split.bFoundEnd || WriteAll(comments, AsTextModeBytes(split.szComments) + '\x1A');
+    if (::close(comments) != 0 || !written)
+        return FailExtract("Failed to open file '%s' for writing", commentsPath.c_str());
     if (!split.bFoundEnd)
         return FailExtract("KAP file '%s' appears to be corrupt", m_szPackagePath.c_str());
-    comments << AsTextModeBytes(split.szComments) << '\x1A';
-    comments.close();
     m_iFileCount = FileCountFromComments(split.szComments);
     if (CancelRequested()) {
         Log("User cancelled extract operation");
@@ -664,8 +666,11 @@ int CKapFile::ExtractSteps()
     }
     if (unpacked < 0) {
         Log("Failed to unzip '%s' - %s", m_szPackagePath.c_str(), archive.GetErrorText().c_str());
-        return FailExtract("There was an internal error while extracting files from KAP '%s'",
-                           m_szPackagePath.c_str());
+        if (archive.WasRefused())
+            return FailExtract("Cannot extract the files of KAP '%s': %s", m_szPackagePath.c_str(),
+                               archive.GetErrorText().c_str());
+        return FailExtract("There was an internal error while extracting files from KAP '%s': %s",
+                           m_szPackagePath.c_str(), archive.GetErrorText().c_str());
     }
     return unpacked;
 }

@@ -43,7 +43,7 @@ bool InspectKapFile(const std::string& path, SKapInspection& inspection, std::st
 
     CKapArchive archive(kKapPassword);
     if (!archive.List(path, split.iArchiveOffset, inspection.members))
-        return error = archive.GetErrorText(), false;
+        return error = "'" + path + "': " + archive.GetErrorText(), false;
     inspection.bHasEex = HasMember(inspection.members, "transcript.eex");
     inspection.bHasDom = HasMember(inspection.members, "transcript.xml");
     if (inspection.bHasEex) {

@@ -2,6 +2,7 @@
 
 #include "exhibits/CExhibitList.h"
 #include "exhibits/ExhibitText.h"
+#include "formats/TextConversion.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +98,7 @@ bool ParseExhibitArgument(const std::string& text, SExhibitArgument& argument, s
     }
     argument.szPath = text.substr(0, split);
     if (split != std::string::npos) {
-        argument.names = SplitNames(text.substr(split + 1));
+        argument.names = SplitNames(AsCp1252(text.substr(split + 1)));
     }
     if (Trim(argument.szPath).empty()) {
         error = "no exhibit file in '" + text + "'";
@@ -108,7 +109,7 @@ bool ParseExhibitArgument(const std::string& text, SExhibitArgument& argument, s
 
 std::string DefaultPrimaryName(const std::string& path)
 {
-    return exhibit_text::StemOf(path);
+    return AsCp1252(exhibit_text::StemOf(path));
 }
 
 bool AddExhibitArguments(CExhibitList& list, const std::vector<SExhibitArgument>& arguments,

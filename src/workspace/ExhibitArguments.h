@@ -12,13 +12,15 @@ struct SExhibitArgument {
 };
 
 // Splits one argument. A path that itself holds "=" is recognised when the file exists: the whole text
-// first, then the longest text before an "=". False with the reason when there is no path.
+// first, then the longest text before an "=". The names are turned from the command line's UTF-8 into the
+// program's Windows-1252 text, which the transcript and the exhibit records hold. False with the reason
+// when there is no path.
 bool ParseExhibitArgument(const std::string& text, SExhibitArgument& argument, std::string& error);
 
 // Why a file cannot be read (missing, not a regular file, no permission), or empty when it can.
 std::string ReadableFileProblem(const std::string& path);
 
-// The default primary name of an exhibit file: its name without folder and extension.
+// The default primary name of an exhibit file: its name without folder and extension, as 8-bit text.
 std::string DefaultPrimaryName(const std::string& path);
 
 // Adds exhibits the way the exhibit window does: the file must exist; the primary name defaults to the

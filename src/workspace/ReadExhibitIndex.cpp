@@ -20,6 +20,12 @@ int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::str
     if (result == -1) {
         WorkspaceLog(logger, "Encrypted EEX not found in KAP - trying for un-encrypted EXH file instead");
         result = reader.Read(exhPath, false, index);
+    } else if (index.szVersion.empty()) {
+        // Enciphered with a key other than ours (another program's package): it deciphers to no header.
+        WorkspaceLog(
+            logger,
+            "Encrypted EEX in KAP has no valid header (another key?) - trying for un-encrypted EXH file instead");
+        result = reader.Read(exhPath, false, index);
     }
     for (const SExhDocument& document : index.documents) {
         CExhibit* added =

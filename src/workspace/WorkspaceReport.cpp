@@ -2,6 +2,7 @@
 
 #include "control/ITranscriptImporter.h"
 #include "exhibits/CExhibitList.h"
+#include "formats/TextConversion.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ std::string DescribeTranscript(ITranscriptImporter& importer, const std::string&
     std::string text = "Transcript: " + path + "\n";
     std::string name = importer.GetTranscriptName();
     if (!name.empty())
-        text += "  name: " + name + "\n";
+        text += "  name: " + Cp1252ToUtf8(name) + "\n";
     std::string date = importer.GetDate();
     if (!date.empty())
         text += "  date: " + date + "\n";
@@ -32,12 +33,12 @@ std::string DescribeExhibits(CExhibitList& exhibits)
     std::string text = "Exhibits: " + std::to_string(exhibits.GetCount()) + "\n";
     exhibits.Reset();
     while (CExhibit* exhibit = exhibits.GetNext()) {
-        text += "  " + exhibit->GetPrimaryName();
+        text += "  " + Cp1252ToUtf8(exhibit->GetPrimaryName());
         if (!exhibit->GetAlias().empty())
-            text += " (" + exhibit->GetAlias() + ")";
+            text += " (" + Cp1252ToUtf8(exhibit->GetAlias()) + ")";
         text += ": " + exhibit->GetFullPath() + "\n";
         const std::vector<std::string>& names = exhibit->GetNameList();
-        for (std::size_t i = 1; i < names.size(); ++i) text += "    also: " + names[i] + "\n";
+        for (std::size_t i = 1; i < names.size(); ++i) text += "    also: " + Cp1252ToUtf8(names[i]) + "\n";
         text += "    " + std::to_string(exhibit->GetHitCount()) +
                 (exhibit->GetHitCount() == 1 ? " hit" : " hits");
         const char* separator = ": ";

@@ -72,6 +72,34 @@ TEST_F(PackageCommandsTest, CreateInfoAndOpenTheSample)
     EXPECT_THAT(out, HasSubstr("also: Plaintiff's 2"));
 }
 
+TEST_F(PackageCommandsTest, NonAsciiNamesAreWindows1252InTheIndexAndAsciiInTheArchive)
+{
+    WriteFile(Path("depo.txt"), "  1  Q. Please look at Anlage \xc4 now.\r\n  2  A. I see it.\r\n");
+    fs::copy_file(SamplePath("Exhibits/Exhibit 1.pdf"), Path("Anlage M\xc3\xbcller.pdf"));
+    ASSERT_EQ(
+        Run("create " + Quote(Path("depo.txt")) + " --exhibit " +
+            Quote(Path("Anlage M\xc3\xbcller.pdf") + "=Anlage \xc3\x84") + " -o " + Quote(Path("a.kap"))),
+        0)
+        << err;
+    EXPECT_THAT(out, HasSubstr("Anlage \xc3\x84: "));
+    EXPECT_THAT(out, HasSubstr("1 hit"));
+
+    ASSERT_EQ(Run("open " + Quote(Path("a.kap")) + " -d " + Quote(Path("opened"))), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Anlage \xc3\x84: " + Path("opened") + "/Anlage Muller.pdf"));
+    EXPECT_THAT(out, HasSubstr("1 hit"));
+    EXPECT_THAT(ReadFile(Path("opened/transcript.exh")),
+                HasSubstr("\\r=Anlage \xc4\r\r\n\\p=Anlage Muller.pdf\r\r\n"));
+    EXPECT_EQ(ReadFile(Path("opened/Anlage Muller.pdf")), ReadFile(SamplePath("Exhibits/Exhibit 1.pdf")));
+
+    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+        std::system(("unzip -qq -P tamvoril " + Quote(Path("a.kap")) + " -d " + Quote(Path("unzipped")) +
+                     " >/dev/null 2>&1")
+                        .c_str());
+        EXPECT_EQ(ReadFile(Path("unzipped/Anlage Muller.pdf")),
+                  ReadFile(SamplePath("Exhibits/Exhibit 1.pdf")));
+    }
+}
+
 TEST_F(PackageCommandsTest, InfoRefusesDamagedOrMismatchedPackages)
 {
     ASSERT_EQ(

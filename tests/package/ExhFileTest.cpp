@@ -74,7 +74,7 @@ TEST_F(ExhFileTest, OneExhibitWithAlternatesGivesAnEntryPerNameEndingInCrCrLf)
     EXPECT_EQ(exhibits.GetExhibits()[0].GetPackageName(), "Ex12.pdf");
 }
 
-TEST_F(ExhFileTest, SameNamedFilesGetNumberedNamesAndDuplicatesAreStoredOnce)
+TEST_F(ExhFileTest, SameNamedFilesGetUnmistakableNamesAndDuplicatesAreStoredOnce)
 {
     AddFile("one", "report.pdf", {"Exhibit 1"}, "first", "one");
     AddFile("two", "report.pdf", {"Exhibit 2"}, "", "two");
@@ -86,10 +86,10 @@ TEST_F(ExhFileTest, SameNamedFilesGetNumberedNamesAndDuplicatesAreStoredOnce)
     std::vector<std::string> packageNames;
     for (const CExhibit& exhibit : exhibits.GetExhibits()) packageNames.push_back(exhibit.GetPackageName());
     EXPECT_EQ(packageNames,
-              (std::vector<std::string>{"report.pdf", "report0.pdf", "report.pdf", "Report1.pdf"}));
+              (std::vector<std::string>{"report.pdf", "report (2).pdf", "report.pdf", "Report (3).pdf"}));
     EXPECT_EQ(ReadFile(packageDir() + "/report.pdf"), "one");
-    EXPECT_EQ(ReadFile(packageDir() + "/report0.pdf"), "two");
-    EXPECT_EQ(ReadFile(packageDir() + "/Report1.pdf"), "three");
+    EXPECT_EQ(ReadFile(packageDir() + "/report (2).pdf"), "two");
+    EXPECT_EQ(ReadFile(packageDir() + "/Report (3).pdf"), "three");
     EXPECT_TRUE(logger.HasLine("CExhFile: File " + std::to_string(exhibits.GetExhibits()[2].GetId()) +
                                " (REPORT.PDF) has a duplicate"));
 
@@ -99,8 +99,43 @@ TEST_F(ExhFileTest, SameNamedFilesGetNumberedNamesAndDuplicatesAreStoredOnce)
         EXPECT_EQ(index.documents[0].szPackageName, "report.pdf");
         EXPECT_EQ(index.documents[0].names, (std::vector<std::string>{"Exhibit 1", "Exhibit 1A"}));
         EXPECT_EQ(index.documents[0].szAlias, "first");
-        EXPECT_EQ(index.documents[2].szPackageName, "Report1.pdf");
+        EXPECT_EQ(index.documents[2].szPackageName, "Report (3).pdf");
     }
+}
+
+TEST_F(ExhFileTest, ExhibitsNeverTakeAMemberName)
+{
+    const std::vector<std::string> members = {"transcript.eex", "transcript.exh", "transcript.ptf",
+                                              "transcript.vid", "transcript.xml", "Transcript.TXT",
+                                              "comments.txt"};
+    for (const std::string& member : members) AddFile(member, member, {"Exhibit " + member}, "", member);
+    WriteFile(packageDir() + "/transcript.txt", "the transcript");  // copied in before the index is written
+    CExhFile writer(&logger);
+    ASSERT_EQ(writer.Create(packageDir(), &exhibits, nullptr, "F"), 0) << logger.lastError;
+    SExhIndex index = ReadBack(true);
+    ASSERT_EQ(index.documents.size(), members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string& stored = index.documents[i].szPackageName;
+        EXPECT_EQ(stored,
+                  fs::path(members[i]).stem().string() + " (2)" + fs::path(members[i]).extension().string());
+        EXPECT_EQ(ReadFile(packageDir() + "/" + stored), members[i]) << "every exhibit keeps its bytes";
+    }
+    EXPECT_EQ(ReadFile(packageDir() + "/transcript.txt"), "the transcript");
+}
+
+TEST_F(ExhFileTest, NamesAreWindows1252InTheIndexAndFileNamesAsciiInThePackage)
+{
+    AddFile("a", "Anlage M\xc3\xbcller: \xe2\x82\xac" "5.pdf", {"Anlage \xc4", "Beilage \x80"}, "caf\xe9",
+            "bytes");
+    CExhFile writer(&logger);
+    ASSERT_EQ(writer.Create(packageDir(), &exhibits, nullptr, "F"), 0) << logger.lastError;
+    EXPECT_EQ(ReadFile(writer.GetExhPath()),
+              "\\{=e\r\r\n\\r=Anlage \xc4\r\r\n\\p=Anlage Muller_ E5.pdf\r\r\n\\a=caf\xe9\r\r\n\\}=e\r\r\n"
+              "\\{=e\r\r\n\\r=Beilage \x80\r\r\n\\p=Anlage Muller_ E5.pdf\r\r\n\\a=caf\xe9\r\r\n\\}=e\r\r\n");
+    EXPECT_EQ(ReadFile(packageDir() + "/Anlage Muller_ E5.pdf"), "bytes");
+    SExhIndex index = ReadBack(true);
+    ASSERT_EQ(index.documents.size(), 1u);
+    EXPECT_EQ(index.documents[0].names, (std::vector<std::string>{"Anlage \xc4", "Beilage \x80"}));
 }
 
 TEST_F(ExhFileTest, EmptyListWritesEmptyExhAndHeaderOnlyEex)

@@ -134,7 +134,58 @@ TEST(KapArchive, RefusesDamagedForeignAndOversizedArchives)
         archive.SetMaxTotalBytes(c.limit);
         EXPECT_EQ(archive.Extract(c.path, 0, target.Path()), -1) << c.name;
         EXPECT_FALSE(archive.GetErrorText().empty()) << c.name;
+        EXPECT_TRUE(archive.WasRefused()) << c.name;
     }
+}
+
+// An archive of one stored, unencrypted entry per name, written by libzip.
+void WriteManyEntries(const std::string& path, int count)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (int i = 0; i < count; ++i) {
+        zip_int64_t index =
+            zip_file_add(archive, std::to_string(i).c_str(), zip_source_buffer(archive, "", 0, 0), 0);
+        ASSERT_GE(index, 0);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST(KapArchive, RefusesWhatNoTranscriptPackageHoldsBeforeWritingAnything)
+{
+    TempDir dir;
+    WriteRawArchive(dir / "bomb.zip",
+                    {{"transcript.txt", "text"}, {"big.pdf", std::string(16u << 20, '\0')}});
+    WriteRawArchive(dir / "fine.zip", {{"transcript.txt", std::string(5000, 'x')}});
+    WriteManyEntries(dir / "many.zip", int(CKapArchive::kMaxEntries) + 1);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::uint64_t freeBytes;
+        std::string reason;
+    } cases[] = {
+        {"compression beyond any member", dir / "bomb.zip", ~std::uint64_t(0),
+         "its entry 'big.pdf' would unpack "},
+        {"no room in the target", dir / "fine.zip", 100, "unpacking it needs 4.9 KiB but the folder '"},
+        {"too many entries", dir / "many.zip", ~std::uint64_t(0),
+         "its archive has 100001 entries, more than the 100000 a package may hold"},
+    };
+    for (const Case& c : cases) {
+        TempDir target;
+        CKapArchive archive(kKapPassword);
+        archive.SetFreeSpaceProbe([&](const std::string&) { return c.freeBytes; });
+        EXPECT_EQ(archive.Extract(c.path, 0, target.Path()), -1) << c.name;
+        EXPECT_TRUE(archive.WasRefused()) << c.name;
+        EXPECT_EQ(archive.GetErrorText().rfind(c.reason, 0), 0u) << c.name << ": " << archive.GetErrorText();
+        EXPECT_TRUE(FilesIn(target.Path()).empty()) << c.name;
+    }
+    std::vector<SKapMember> members;
+    CKapArchive lister(kKapPassword);
+    EXPECT_FALSE(lister.List(dir / "many.zip", 0, members));
+    EXPECT_EQ(lister.GetErrorText(),
+              "its archive has 100001 entries, more than the 100000 a package may hold");
 }
 
 TEST(KapArchive, CancelStopsBeforeTheNextEntry)

@@ -120,9 +120,9 @@ TEST_F(KapFileTest, CreatesAPackageThatExtractsBackWithEveryMember)
     EXPECT_EQ(Extract(Output(), work / "back"), 7);
     EXPECT_EQ(
         FilesIn(work / "back"),
-        (std::vector<std::string>{"comments.txt", "report.pdf", "report0.pdf", "report1.pdf",
+        (std::vector<std::string>{"comments.txt", "report (2).pdf", "report (3).pdf", "report.pdf",
                                   "transcript.eex", "transcript.exh", "transcript.txt", "transcript.xml"}));
-    EXPECT_EQ(ReadFile(work / "back/report1.pdf"), "pdf of three");
+    EXPECT_EQ(ReadFile(work / "back/report (3).pdf"), "pdf of three");
     EXPECT_EQ(ReadFile(work / "back/comments.txt").substr(0, 41),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n")
         << "the unpacked comments file is written as text";
@@ -268,10 +268,10 @@ TEST_F(KapFileTest, DamagedPackagesAreReportedAndExtractNothing)
     } cases[] = {
         {"corrupt.kap", "KAP file '" + (work / "corrupt.kap") + "' appears to be corrupt"},
         {"prefix.kap", "Cannot open KAP file '" + (work / "prefix.kap") + "' - it appears to be truncated"},
-        {"cut.kap",
-         "There was an internal error while extracting files from KAP '" + (work / "cut.kap") + "'"},
-        {"garbage.kap",
-         "There was an internal error while extracting files from KAP '" + (work / "garbage.kap") + "'"},
+        {"cut.kap", "Cannot extract the files of KAP '" + (work / "cut.kap") +
+                        "': its archive cannot be read (Not a zip archive)"},
+        {"garbage.kap", "Cannot extract the files of KAP '" + (work / "garbage.kap") +
+                            "': its archive cannot be read (Not a zip archive)"},
         {"missing.kap", "Failed to open KAP file '" + (work / "missing.kap") + "' for reading"},
     };
     for (const Case& c : cases) {
@@ -285,10 +285,22 @@ TEST_F(KapFileTest, DamagedPackagesAreReportedAndExtractNothing)
     }
 }
 
+TEST_F(KapFileTest, ExtractionNeverWritesThroughALinkInTheTarget)
+{
+    ASSERT_EQ(Builder().Create(), 1);
+    WriteFile(work / "victim.txt", "keep");
+    fs::create_directories(work.Path() / "back");
+    fs::create_symlink(work.Path() / "victim.txt", work.Path() / "back/comments.txt");
+    EXPECT_GT(Extract(Output(), work / "back"), 0);
+    EXPECT_EQ(ReadFile(work / "victim.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(work.Path() / "back/comments.txt"));
+    EXPECT_NE(ReadFile(work / "back/comments.txt").find("<NumberOfFiles>"), std::string::npos);
+}
+
 TEST_F(KapFileTest, CancelWhileExtractingStops)
 {
     ASSERT_EQ(Builder().Create(), 1);
-    progress.cancelAt = "Uncompressing file 'report0.pdf'...";
+    progress.cancelAt = "Uncompressing file 'report (2).pdf'...";
     EXPECT_EQ(Extract(Output(), work / "back"), -1);
     EXPECT_FALSE(fs::exists(work.Path() / "back/transcript.txt"));
 }

@@ -97,7 +97,7 @@ TEST_F(PackageFlowsTest, CreateThenOpenRestoresTranscriptExhibitsAndHits)
     ASSERT_EQ(created.szErrorText, "");
     EXPECT_EQ(created.szCreatedPath, work / "case.kap");
     EXPECT_EQ(MemberNames(created.szCreatedPath),
-              (std::vector<std::string>{"report.pdf", "report0.pdf", "report1.pdf", "transcript.eex",
+              (std::vector<std::string>{"report (2).pdf", "report (3).pdf", "report.pdf", "transcript.eex",
                                         "transcript.exh", "transcript.txt", "transcript.xml"}));
     EXPECT_NE(ReadFile(created.szCreatedPath).find("<NumberOfFiles>8</NumberOfFiles>"), std::string::npos);
 
@@ -113,7 +113,7 @@ TEST_F(PackageFlowsTest, CreateThenOpenRestoresTranscriptExhibitsAndHits)
     const CExhibit& first = reopened.Exhibits().GetExhibits()[0];
     EXPECT_EQ(first.GetFullPath(), work / "opened/report.pdf");
     EXPECT_EQ(HitsByName(reopened.Exhibits()), hitsBefore);
-    EXPECT_EQ(ReadFile(work / "opened/report1.pdf"), "a different third report");
+    EXPECT_EQ(ReadFile(work / "opened/report (3).pdf"), "a different third report");
 }
 
 TEST_F(PackageFlowsTest, RecreatingAnOpenedPackageProposesItsName)
