@@ -125,8 +125,7 @@ TEST_F(ExhFileTest, ExhibitsNeverTakeAMemberName)
 
 TEST_F(ExhFileTest, NamesAreWindows1252InTheIndexAndFileNamesAsciiInThePackage)
 {
-    AddFile("a", "Anlage M\xc3\xbcller: \xe2\x82\xac" "5.pdf", {"Anlage \xc4", "Beilage \x80"}, "caf\xe9",
-            "bytes");
+    AddFile("a", "Anlage M\u00fcller: \u20ac5.pdf", {"Anlage \xc4", "Beilage \x80"}, "caf\xe9", "bytes");
     CExhFile writer(&logger);
     ASSERT_EQ(writer.Create(packageDir(), &exhibits, nullptr, "F"), 0) << logger.lastError;
     EXPECT_EQ(ReadFile(writer.GetExhPath()),
