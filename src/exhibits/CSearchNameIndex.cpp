@@ -31,7 +31,11 @@ bool IsRightBoundary(const char* buffer, std::size_t q)
     if (c == '\0') {
         return true;
     }
-    return !exhibit_text::IsAlnum(c) && !(IsWordBreakBeforeLetter(c) && exhibit_text::IsAlpha(buffer[q + 1]));
+    const char next = buffer[q + 1];
+    const bool continuesWithLetter = IsWordBreakBeforeLetter(c) && exhibit_text::IsAlpha(next);
+    const bool continuesWithDecimals =
+        c == '.' && next >= '0' && next <= '9';  // "exhibit 2" in "exhibit 2.1"
+    return !exhibit_text::IsAlnum(c) && !continuesWithLetter && !continuesWithDecimals;
 }
 
 void CSearchNameIndex::Build(const std::vector<std::string>& names)

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Whether a name found at position p of a zero-terminated buffer stands on its own: no letter or digit
-// before it, and after it neither a letter or digit nor one of "(-.:" followed by a letter.
+// before it, and after it neither a letter or digit, nor one of "(-.:" followed by a letter, nor a point
+// followed by a digit (a name's full stop at the end of a sentence still ends it).
 bool IsLeftBoundary(const char* buffer, std::size_t p);
 bool IsRightBoundary(const char* buffer, std::size_t q);
 

@@ -80,8 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         SMatchCase{"PunctuationBeforeADigitOrSpaceIsABoundary",
                    kOneAndTwelve,
-                   {"(exhibit 1) exhibit 1.5 exhibit 1: exhibit 1-"},
-                   {"0@0:1+8 exhibit 1", "0@0:10+8 exhibit 1", "0@0:20+8 exhibit 1", "0@0:29+8 exhibit 1"}},
+                   {"(exhibit 1) exhibit 1: exhibit 1-"},
+                   {"0@0:1+8 exhibit 1", "0@0:10+8 exhibit 1", "0@0:19+8 exhibit 1"}},
+        SMatchCase{"PointBeforeADigitContinuesTheName",
+                   {{"Exhibit 2"}, {"Exhibit 45"}},
+                   {"exhibit 2.1 and exhibit 45.8 differ from exhibit 2. Exhibit 45.", "Exhibit 2.5b"},
+                   {"0@0:34+8 exhibit 2", "1@0:43+9 exhibit 45"}},
         SMatchCase{"MentionWrapsOverALineEnd",
                    kOneAndTwelve,
                    {"the witness saw Exhibit", "   12 today."},
@@ -322,7 +326,7 @@ TEST(CExhibitMatcher, RightBoundary)
     const SBoundaryCase cases[] = {
         {"1", 1, true},    {"1 ", 1, true},  {"1,x", 1, true},   {"1-2", 1, true},  {"1.", 1, true},
         {"1a", 1, false},  {"12", 1, false}, {"1-a", 1, false},  {"1(b", 1, false}, {"1:z", 1, false},
-        {"1.B", 1, false}, {"1/a", 1, true}, {"1\xe9", 1, true},
+        {"1.B", 1, false}, {"1/a", 1, true}, {"1\xe9", 1, true}, {"1.5", 1, false}, {"1. 5", 1, true},
     };
     for (const SBoundaryCase& c : cases) {
         EXPECT_EQ(IsRightBoundary(c.text, c.q), c.expected) << c.text;
