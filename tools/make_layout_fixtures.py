@@ -65,7 +65,7 @@ class Story:
         self.trial = trial
         self.forms = exhibit_forms
         self.width = width
-        self.exhibits = []  # expected exhibit names in order of first mention
+        self.mentions = []  # (index of the line that ends the mention, exhibit name)
         self.witnesses = []
         self.lines = []
         self.next_number = 1 + rnd.randrange(0, 20)
@@ -96,9 +96,22 @@ class Story:
             line += word if line.endswith(" ") or not line else " " + word
         self.add(line.rstrip())
 
-    def mention(self, name):
-        if name not in self.exhibits:
-            self.exhibits.append(name)
+    def mention(self, names):
+        for name in names:
+            self.mentions.append((len(self.lines) - 1, name))
+
+    def cut(self, length):
+        """Drops the lines from length on, and the mentions they held."""
+        self.lines = self.lines[:length]
+        self.mentions = [(index, name) for index, name in self.mentions if index < length]
+
+    def exhibits(self, printed_lines):
+        """The exhibits mentioned within the first printed_lines lines, in order of first mention."""
+        names = []
+        for index, name in self.mentions:
+            if index < printed_lines and name not in names:
+                names.append(name)
+        return names
 
     # ---- exhibit mentions ----------------------------------------------------------------------------
     def exhibit_phrase(self):
@@ -138,8 +151,10 @@ class Story:
 
     def exhibit_question(self):
         phrase, names = self.exhibit_phrase()
-        for name in names:
-            self.mention(name)
+        self.ask_about(phrase)
+        self.mention(names)
+
+    def ask_about(self, phrase):
         kind = self.rnd.randrange(6)
         if kind == 0:
             self.speak("     Q.   ", f"I'm handing you what has been marked as {phrase}. Do you recognize it?")
@@ -340,7 +355,7 @@ def trial_story(rnd, forms, pages, per_page):
     while len(story.lines) < total - per_page:
         story.speak("     Q.   ", story.sentence(5, 16) + "?")
         story.speak("     A.   ", story.sentence(1, 14) + ".")
-    story.lines = story.lines[: total - per_page]
+    story.cut(total - per_page)
     while len(story.lines) % per_page:
         story.blank()
     add(c("CERTIFICATION"))
@@ -398,7 +413,7 @@ def deposition_story(rnd, forms, pages, per_page, witness, wording="plain", inde
     total = pages * per_page
     story.examination("EXAMINATION", "MR. SMITH", (total - len(story.lines)) * 2 // 3)
     story.examination("EXAMINATION", "MS. JONES", total - len(story.lines) - per_page * 2)
-    story.lines = story.lines[: total - per_page]
+    story.cut(total - per_page)
     while len(story.lines) % per_page:
         story.blank()
     add(c("CERTIFICATE OF REPORTER"))
@@ -493,7 +508,7 @@ def federal(name, seed, pages=46, first_page=1, stamp_offset=0, indent=0, wrap_i
                    shift=0 if timed else untimed_shift)
         for _ in range(rnd.randint(0, 2)):
             fixture.emit("")
-    for name_ in story.exhibits:
+    for name_ in story.exhibits(len(story.lines)):
         fixture.expected.append(f"E {name_}")
     for witness in story.witnesses:
         fixture.expected.append(f"W {witness}")
@@ -533,7 +548,7 @@ def deposition(name, layout, seed, pages, header, footer, index=None, form_feed=
                        right_time=(clock.tick if right_time and p >= 3 else None))
         for row in footer(label):
             fixture.furniture(row)
-    for name_ in story.exhibits:
+    for name_ in story.exhibits(len(story.lines)):
         fixture.expected.append(f"E {name_}")
     for witness_ in story.witnesses:
         fixture.expected.append(f"W {witness_}")
@@ -563,10 +578,9 @@ def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=
         roll = rnd.randrange(12)
         if roll == 0:
             phrase, names = story.exhibit_phrase()
-            for n in names:
-                story.mention(n)
             story.speak("        MS. JONES:  ", f"Your Honor, I would direct the Court to {phrase} in the binder.",
                         "   ")
+            story.mention(names)
         elif roll < 5:
             story.speak("        THE COURT:  ", story.sentence(6, 30) + ".", "   ")
         else:
@@ -576,10 +590,12 @@ def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=
             story.blank()
     lines = [line for line in story.lines]
     at = 0
+    printed = 0
     for p in range(pages):
         length = rnd.randint(min_lines, max_lines)
         page = lines[at:at + length]
         at += length
+        printed = min(at, len(lines))
         if not page:
             break
         label = p + 1
@@ -598,7 +614,7 @@ def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=
         if not form_feed:
             for _ in range(rnd.randint(2, 4)):
                 fixture.emit("")
-    for name_ in story.exhibits:
+    for name_ in story.exhibits(printed):
         fixture.expected.append(f"E {name_}")
     return fixture
 

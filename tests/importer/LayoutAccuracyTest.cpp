@@ -242,15 +242,15 @@ class LayoutAccuracyTest : public ::testing::TestWithParam<SLayoutCase> {
 protected:
     static void TearDownTestSuite()
     {
-        std::printf("\n%-30s %-20s %7s %7s %6s %6s %9s %9s\n", "fixture", "layout", "pages%", "lines%",
-                    "furn.", "timed", "exhibits", "witnesses");
+        std::printf("\n%-30s %-20s %7s %7s %6s %6s %9s %6s %9s\n", "fixture", "layout", "pages%", "lines%",
+                    "furn.", "timed", "exhibits", "extra", "witnesses");
         std::map<std::string, SScore> families;
         for (const auto& [name, row] : ScoredFixtures()) {
             const SScore& score = row.score;
-            std::printf("%-30s %-20s %7.1f %7.1f %6d %6d %5d/%-3d %5d/%-3d\n", name.c_str(),
+            std::printf("%-30s %-20s %7.1f %7.1f %6d %6d %5d/%-3d %6d %5d/%-3d\n", name.c_str(),
                         row.szLayout.c_str(), score.PagePercent(), score.LinePercent(), score.iFurnitureLines,
-                        score.iTimedLines, score.iExhibitsFound, score.iExhibits, score.iWitnessesFound,
-                        score.iWitnesses);
+                        score.iTimedLines, score.iExhibitsFound, score.iExhibits, score.iExtraExhibits,
+                        score.iWitnessesFound, score.iWitnesses);
             SScore& family = families[row.szLayout];
             family.iPages += score.iPages;
             family.iPagesRight += score.iPagesRight;

@@ -39,35 +39,6 @@ void TakeEarliest(SFound& found, std::string_view text, std::string_view word, s
     }
 }
 
-bool EndsExhibitToken(char c)
-{
-    return c == ' ' || c == '.' || c == ',' || c == ')' || c == '?';
-}
-
-bool IsBlankChar(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::size_t SkipBlanks(std::string_view text, std::size_t at)
-{
-    while (at < text.size() && IsBlankChar(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
-std::size_t CopyExhibitToken(std::string_view text, std::size_t at, std::string& name)
-{
-    while (at < text.size() && !EndsExhibitToken(text[at]) && name.size() < kExhibitNameLimit) {
-        name.push_back(text[at++]);
-    }
-    while (at < text.size() && !EndsExhibitToken(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
 }  // namespace
 
 bool HasFrontMatterIndicator(std::string_view text)
@@ -186,42 +157,6 @@ std::optional<std::string> ExaminerNameIn(std::string_view text, bool firstLine)
         return std::nullopt;
     }
     return std::string(text.substr(std::min(found.iAt + found.iSkip, text.size())));
-}
-
-std::string ExhibitNameFromText(std::string_view text)
-{
-    std::size_t at = text.find("Exhibit");
-    if (at == std::string_view::npos) {
-        at = text.find("EXHIBIT");
-    }
-    if (at == std::string_view::npos) {
-        return {};
-    }
-    at += 7;
-    if (at < text.size() && (text[at] == 's' || text[at] == 'S')) {
-        ++at;
-    }
-    at = SkipBlanks(text, at);
-    for (std::string_view filler : {"NUMBER ", "No. "}) {
-        if (text.substr(at, filler.size()) == filler) {
-            at += filler.size();
-            break;
-        }
-    }
-    std::string name = "Exhibit ";
-    at = CopyExhibitToken(text, at, name);
-    while (name.back() == ':') {
-        name.pop_back();
-    }
-    if (name.size() <= 8) {
-        return {};
-    }
-    at = SkipBlanks(text, at);
-    if (at < text.size() && text[at] >= '0' && text[at] <= '9' && name.size() < kExhibitNameLimit) {
-        name.push_back(' ');
-        CopyExhibitToken(text, at, name);
-    }
-    return name;
 }
 
 std::optional<SNswExhibitToken> FindNswExhibitToken(std::string_view text)

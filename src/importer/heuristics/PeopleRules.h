@@ -41,10 +41,7 @@ SExaminerStatus ExaminerStatus(std::string_view text);
 // examiner line (firstLine false) may also name the examiner by a bare "MR" or "MS".
 std::optional<std::string> ExaminerNameIn(std::string_view text, bool firstLine);
 
-// "Exhibit " followed by the number or letter that a mention of an exhibit carries ("EXHIBITS No. 12-A."
-// gives "Exhibit 12-A"); empty when the text mentions no exhibit or the mention has no number.
-std::string ExhibitNameFromText(std::string_view text);
-
+// The longest exhibit name or token the mention rules take.
 constexpr std::size_t kExhibitNameLimit = 48;
 
 // New South Wales exhibit tokens: "EXHIBIT #..." or "MFI #..." up to a space, ".", "," or ")".

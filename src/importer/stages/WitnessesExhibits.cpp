@@ -2,6 +2,7 @@
 #include "importer/CTranscriptDom.h"
 #include "importer/DomNames.h"
 #include "importer/SImportState.h"
+#include "importer/heuristics/ExhibitMentions.h"
 #include "importer/heuristics/LineFields.h"
 #include "importer/heuristics/NameCleaning.h"
 #include "importer/heuristics/PeopleRules.h"
@@ -19,6 +20,7 @@ constexpr std::size_t kWholeTranscriptTail = 800;
 constexpr std::size_t kLongTranscriptTail = 200;
 constexpr int kWitnessLookBackLines = 6;
 constexpr int kExaminerLookAheadLines = 4;
+constexpr std::size_t kMentionLookAhead = 6;  // blank lines between (double spacing), a page break
 
 class CPeopleFinder {
 public:
@@ -189,14 +191,30 @@ private:
         m_dom.SetAttribute(examiner, DOMNAME::Status, status.szStatus);
     }
 
+    // The text of the next (or previous) line that has any, where a mention that ends (or starts) this
+    // line may continue.
+    std::string_view NearbyLineText(std::size_t k, bool next) const
+    {
+        for (std::size_t step = 1; step <= kMentionLookAhead; ++step) {
+            if (!next && step > k) {
+                break;
+            }
+            const std::size_t at = next ? k + step : k - step;
+            if (at < m_elements.size() && HasText(at)) {
+                return m_texts[at];
+            }
+        }
+        return {};
+    }
+
+    // One reference for every exhibit the line mentions (each name once).
     void ApplyExhibitRule(std::size_t k)
     {
-        const std::string name = ExhibitNameFromText(m_texts[k]);
-        if (name.empty()) {
-            return;
+        for (const std::string& name :
+             ExhibitMentions(m_texts[k], NearbyLineText(k, true), NearbyLineText(k, false))) {
+            const SImportExhibit& exhibit = m_exhibits.Mention(name, m_elements[k]);
+            AppendExhibitRef(m_dom, m_elements[k], exhibit, TitleCaseWords(m_texts[k], kNameSeparators));
         }
-        const SImportExhibit& exhibit = m_exhibits.Mention(name, m_elements[k]);
-        AppendExhibitRef(m_dom, m_elements[k], exhibit, TitleCaseWords(m_texts[k], kNameSeparators));
     }
 
     CTranscriptDom& m_dom;

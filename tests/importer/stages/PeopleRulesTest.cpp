@@ -110,38 +110,6 @@ TEST(ExaminerRule, NameStartsAfterByOrAtMrInLaterLines)
     EXPECT_FALSE(IsExaminerLine("Q. Did you examine it?"));
 }
 
-struct SExhibitCase {
-    const char* szName;
-    const char* szText;
-    const char* szExhibit;
-};
-
-class ExhibitRule : public testing::TestWithParam<SExhibitCase> {};
-
-TEST_P(ExhibitRule, Name)
-{
-    EXPECT_EQ(ExhibitNameFromText(GetParam().szText), GetParam().szExhibit);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExhibitRule,
-    testing::Values(SExhibitCase{"Parenthetical", "(Exhibit 5 was marked for identification.)", "Exhibit 5"},
-                    SExhibitCase{"UpperCase", "MR. SMITH: I show you EXHIBIT 5.", "Exhibit 5"},
-                    SExhibitCase{"NumberWord", "EXHIBIT NUMBER 7, please", "Exhibit 7"},
-                    SExhibitCase{"NoAndLetter", "Exhibit No. 12-A. Do you see it?", "Exhibit 12-A"},
-                    SExhibitCase{"Plural", "Exhibits 3 and 4", "Exhibit 3"},
-                    SExhibitCase{"TrailingColon", "EXHIBIT 9: Letter", "Exhibit 9"},
-                    SExhibitCase{"SecondToken", "Exhibit A 2 of the bundle", "Exhibit A 2"},
-                    SExhibitCase{"MixedCaseFirst", "Exhibit 3 and EXHIBIT 4", "Exhibit 3"},
-                    SExhibitCase{"NoNumber", "mark it as an Exhibit.", ""},
-                    SExhibitCase{"None", "Q. What is that document?", ""}),
-    [](const auto& info) { return info.param.szName; });
-
-TEST(ExhibitRule, LongNamesAreCut)
-{
-    EXPECT_EQ(ExhibitNameFromText("Exhibit " + std::string(80, 'Z') + " 77").size(), kExhibitNameLimit);
-}
-
 TEST(NswRules, ExhibitToken)
 {
     auto token = FindNswExhibitToken("  EXHIBIT #A2, STATEMENT OF WITNESS");
