@@ -130,7 +130,7 @@ struct SScore {
     int iLines = 0, iLinesRight = 0;
     int iFurnitureLines = 0, iTimedLines = 0;
     int iExhibits = 0, iExhibitsFound = 0, iExtraExhibits = 0;
-    int iWitnesses = 0, iWitnessesFound = 0;
+    int iWitnesses = 0, iWitnessesFound = 0, iExtraWitnesses = 0;
     std::vector<std::string> misses;  // a few examples, for the report
 
     double PagePercent() const { return iPages ? 100.0 * iPagesRight / iPages : 100.0; }
@@ -202,6 +202,7 @@ void ScorePeopleAndExhibits(CTranscriptDom& dom, const SExpected& expected, SSco
     for (const std::string& name : expected.witnesses) {
         score.iWitnessesFound += witnesses.count(name) > 0;
     }
+    score.iExtraWitnesses = static_cast<int>(witnesses.size()) - score.iWitnessesFound;
 }
 
 struct SScoredFixture {
@@ -275,6 +276,15 @@ TEST_P(LayoutAccuracyTest, PrintedPageAndLineNumbersWithoutFurnitureOrTimes)
     EXPECT_EQ(score.iLinesRight, score.iLines) << misses;
     EXPECT_EQ(score.iFurnitureLines, 0);
     EXPECT_EQ(score.iTimedLines, 0);
+}
+
+TEST_P(LayoutAccuracyTest, ExhibitsAndWitnessesFound)
+{
+    const SScore& score = ScoreFixture(GetParam().szName);
+    EXPECT_EQ(score.iExhibitsFound, score.iExhibits);
+    EXPECT_EQ(score.iExtraExhibits, 0);
+    EXPECT_EQ(score.iWitnessesFound, score.iWitnesses);
+    EXPECT_EQ(score.iExtraWitnesses, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

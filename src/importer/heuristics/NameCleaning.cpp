@@ -42,6 +42,31 @@ std::string CloseUpLetterSpacing(std::string_view text)
     return closed;
 }
 
+std::string LowerCapitalsAfterLetters(std::string_view text)
+{
+    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::string result(text);
+    for (std::size_t i = 1; i < result.size(); ++i) {
+        char& c = result[i];
+        if (c < 'A' || c > 'Z') {
+            continue;
+        }
+        bool lower = isLetter(result[i - 1]);
+        if (!lower && result[i - 1] == '\'' && i >= 2 && isLetter(result[i - 2])) {
+            // after an apostrophe, a contraction or possessive ("'S", "'LL") but not a name ("O'BRIEN")
+            std::size_t end = i;
+            while (end < result.size() && isLetter(result[end])) {
+                ++end;
+            }
+            lower = end - i <= 2;
+        }
+        if (lower) {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return result;
+}
+
 std::string TitleCaseWords(std::string_view text, std::string_view separators)
 {
     std::string result(text);
@@ -64,7 +89,7 @@ std::string CleanPersonName(std::string_view text)
     while (!name.empty() && (name.back() == ' ' || name.back() == '-' || name.back() == ')')) {
         name.pop_back();
     }
-    return TitleCaseWords(CloseUpLetterSpacing(name), kNameSeparators);
+    return LowerCapitalsAfterLetters(CloseUpLetterSpacing(name));
 }
 
 std::string CleanNswPersonName(std::string_view text)

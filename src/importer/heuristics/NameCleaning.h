@@ -9,17 +9,20 @@ namespace IMPORTER {
 // characters are spaces; other text is returned unchanged.
 std::string CloseUpLetterSpacing(std::string_view text);
 
-// Lower-cases every upper-case letter that does not start a word, so capitals become title case. Word
-// separators are those in separators.
+// Lower-cases every capital that follows a letter, so capitals become title case, and the capitals of a
+// contraction or possessive after an apostrophe: "MR. O'BRIEN" gives "Mr. O'Brien", "(PLAINTIFF'S"
+// gives "(Plaintiff's", "WE'LL" gives "We'll".
+std::string LowerCapitalsAfterLetters(std::string_view text);
+
+// Lower-cases every upper-case letter that does not start a word, word separators being those in
+// separators: the New South Wales rule.
 std::string TitleCaseWords(std::string_view text, std::string_view separators);
 
-// The word separators of the general rules and of the New South Wales rules.
-inline constexpr std::string_view kNameSeparators = "\t *-.";
 inline constexpr std::string_view kNswNameSeparators = " -.";
 
 // A witness's or examiner's name as the transcript prints it, made presentable: leading numbering and
 // brackets skipped, cut at the first "," and ":", trailing spaces, "-" and ")" removed, letter spacing
-// closed up, title case.
+// closed up, capitals after letters lowered.
 std::string CleanPersonName(std::string_view text);
 
 // The New South Wales variant: cut at the last "," and ":", nothing trimmed from the end, and only space,

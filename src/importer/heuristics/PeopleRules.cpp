@@ -60,6 +60,58 @@ bool EndsPeopleScan(std::string_view text)
                          "ACKNOWLEDGEMENT", "PLAINTIFF", "SUBSCRIBED AND SWORN TO BEFORE ME", "_______"});
 }
 
+namespace {
+
+std::string_view TrimmedStart(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+}  // namespace
+
+bool IsSpeechLine(std::string_view text)
+{
+    const std::string_view line = TrimmedStart(text);
+    if (line.size() >= 2 && (line[0] == 'Q' || line[0] == 'A') && (line[1] == '.' || line[1] == ' ')) {
+        return line[1] == '.' || line.substr(1, 2) == "  ";
+    }
+    constexpr std::size_t kLongestLabel = 40;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > kLongestLabel) {
+        return false;
+    }
+    return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return (c >= 'A' && c <= 'Z') || c == ' ' || c == '.' || c == '\'' || c == '-';
+    });
+}
+
+bool IsParenthetical(std::string_view text)
+{
+    const std::string_view line = TrimmedStart(text);
+    return !line.empty() && line.front() == '(';
+}
+
+bool LooksLikeAName(std::string_view text)
+{
+    const std::string_view line = TrimmedStart(text);
+    return !line.empty() && line.front() >= 'A' && line.front() <= 'Z' && !IsSpeechLine(line) &&
+           !HasAny(line, {"sworn", "SWORN", "Sworn", "affirmed", "AFFIRMED"});
+}
+
+std::string NameBeforeCalledAsWitness(std::string_view text)
+{
+    std::size_t end = text.find("called as a witness");
+    if (end == std::string_view::npos) {
+        end = text.find("a witness herein");
+    }
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t comma = text.find(',');
+    return std::string(text.substr(0, std::min(end, comma)));
+}
+
 std::optional<SWitnessMatch> MatchWitness(std::string_view text)
 {
     SWitnessMatch match;

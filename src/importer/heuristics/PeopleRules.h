@@ -15,6 +15,21 @@ bool HasBodyIndicator(std::string_view text);
 // Text of the index, certificate or signature pages that follow the testimony.
 bool EndsPeopleScan(std::string_view text);
 
+// A line somebody speaks: a question or answer ("Q.", "A."), or a speaker's label in capitals ending in ":"
+// ("MR. SMITH:", "THE COURT:", "BY MS. JONES:").
+bool IsSpeechLine(std::string_view text);
+
+// A line that opens a parenthetical of the reporter: "(Exhibit 5 was marked.)".
+bool IsParenthetical(std::string_view text);
+
+// A short line that may be a witness's name standing alone: it starts with a capital, nobody speaks it, it
+// opens no parenthetical, and it is no part of an oath ("first duly sworn,").
+bool LooksLikeAName(std::string_view text);
+
+// The name a witness line gives before "called as a witness" or "a witness herein" ("MARY ROE, called as a
+// witness, having been" gives "MARY ROE"); empty when the line says neither.
+std::string NameBeforeCalledAsWitness(std::string_view text);
+
 // A witness found in one line: the status and the raw name text (before cleaning). bLookBack asks the
 // caller to take the name from a short line nearby, because this line does not hold it.
 struct SWitnessMatch {

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kIndicatorSearch = 400;
 constexpr std::size_t kWholeTranscriptTail = 800;
 constexpr std::size_t kLongTranscriptTail = 200;
-constexpr int kWitnessLookBackLines = 6;
+constexpr std::size_t kWitnessLookBackLines = 6;
 constexpr int kExaminerLookAheadLines = 4;
 constexpr std::size_t kMentionLookAhead = 6;  // blank lines between (double spacing), a page break
 
@@ -44,11 +44,12 @@ public:
             count <= kWholeTranscriptTail ? count - count / 4 : count - kLongTranscriptTail;
         m_log.ParagraphF("Last 'quarter' starts at line %d (last line is %d)", static_cast<int>(lastQuarter),
                          static_cast<int>(count));
+        const std::size_t scanMayEndAfter = ScanEndsAfter(lastQuarter);
         for (std::size_t k = start; k < count; ++k) {
             if (!HasText(k)) {
                 continue;
             }
-            if (k > lastQuarter && EndsPeopleScan(m_texts[k])) {
+            if (k > scanMayEndAfter && EndsPeopleScan(m_texts[k])) {
                 m_log.ParagraphF("Stopped looking for examiners and witnesses at this line:<pre>%s</pre>",
                                  m_texts[k].c_str());
                 break;
@@ -63,6 +64,19 @@ public:
 private:
     bool HasText(std::size_t k) const { return IsLine(m_elements[k]) && !IsBlankText(m_texts[k]); }
 
+    // Where the words that end the scan may stand: after the last line anybody speaks, since an exhibit or a
+    // party named in the testimony ("PLAINTIFF'S EXHIBIT 12") is no index or certificate. Without any
+    // spoken line, the last quarter.
+    std::size_t ScanEndsAfter(std::size_t lastQuarter) const
+    {
+        for (std::size_t k = m_elements.size(); k-- > 0;) {
+            if (IsLine(m_elements[k]) && IsSpeechLine(m_texts[k])) {
+                return k;
+            }
+        }
+        return lastQuarter;
+    }
+
     // Where the proceedings start: the page of the first body indicator when front matter precedes it.
     std::size_t ProceedingsStart()
     {
@@ -75,7 +89,7 @@ private:
                 continue;
             }
             const std::string& text = m_texts[k];
-            if (HasFrontMatterIndicator(text)) {
+            if (HasFrontMatterIndicator(text) && !IsSpeechLine(text) && !IsParenthetical(text)) {
                 m_log.ParagraphF("Found front matter indicator at line %d <pre>%s</pre>", static_cast<int>(k),
                                  text.c_str());
                 lastFrontMatter = k;
@@ -118,18 +132,34 @@ private:
                          static_cast<int>(start));
     }
 
-    // The name of a sworn witness that the oath line does not give: a short line at or above it.
-    std::string NameFromShortLineAbove(std::size_t k) const
+    // The lines at and above k that may name the witness sworn at k, nearest first.
+    std::vector<std::size_t> LinesAbove(std::size_t k) const
     {
-        int lines = 0;
-        for (std::size_t at = k + 1; at-- > 0 && lines <= kWitnessLookBackLines;) {
-            if (!IsLine(m_elements[at])) {
-                continue;
+        std::vector<std::size_t> lines;
+        for (std::size_t at = k + 1; at-- > 0 && lines.size() <= kWitnessLookBackLines;) {
+            if (IsLine(m_elements[at])) {
+                lines.push_back(at);
             }
-            ++lines;
-            const int words = WordCount(m_texts[at]);
-            if (words >= 1 && words <= 4) {
-                return m_texts[at];
+        }
+        return lines;
+    }
+
+    // The name of a sworn witness that the oath line does not give: the name before "called as a witness"
+    // at or above it, or else a short line in capitals that nobody speaks and that is no part of the oath.
+    std::string NameFromLinesAbove(std::size_t k) const
+    {
+        const std::vector<std::size_t> lines = LinesAbove(k);
+        for (std::size_t at : lines) {
+            if (std::string called = NameBeforeCalledAsWitness(m_texts[at]);
+                !CleanPersonName(called).empty()) {
+                return called;
+            }
+        }
+        for (std::size_t at : lines) {
+            const std::string& text = m_texts[at];
+            const int words = WordCount(text);
+            if (words >= 1 && words <= 4 && LooksLikeAName(text)) {
+                return text;
             }
         }
         return {};
@@ -141,8 +171,7 @@ private:
         if (!match) {
             return;
         }
-        const std::string name =
-            CleanPersonName(match->bLookBack ? NameFromShortLineAbove(k) : match->szName);
+        const std::string name = CleanPersonName(match->bLookBack ? NameFromLinesAbove(k) : match->szName);
         DOMElement* witness = AppendPerson(m_dom, m_state, m_elements[k], true);
         m_dom.SetAttribute(witness, DOMNAME::Status, match->szStatus);
         if (!name.empty()) {
@@ -213,7 +242,7 @@ private:
         for (const std::string& name :
              ExhibitMentions(m_texts[k], NearbyLineText(k, true), NearbyLineText(k, false))) {
             const SImportExhibit& exhibit = m_exhibits.Mention(name, m_elements[k]);
-            AppendExhibitRef(m_dom, m_elements[k], exhibit, TitleCaseWords(m_texts[k], kNameSeparators));
+            AppendExhibitRef(m_dom, m_elements[k], exhibit, LowerCapitalsAfterLetters(m_texts[k]));
         }
     }
 

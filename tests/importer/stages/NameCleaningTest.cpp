@@ -28,8 +28,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SNameCase{"LetterSpaced", "J A N E  R O E", "Jane Roe", "Jane Roe"},
                     SNameCase{"TrailingDashes", "MARY MAJOR - -", "Mary Major", "Mary Major - -"},
                     SNameCase{"HyphenatedAndApostrophe", "ANNE SMITH-JONES O'BRIEN",
-                              "Anne Smith-Jones O'brien", "Anne Smith-Jones O'brien"},
-                    SNameCase{"StarSeparatesOnlyInGeneralRule", "A*BC", "A*Bc", "A*bc"},
+                              "Anne Smith-Jones O'Brien", "Anne Smith-Jones O'brien"},
+                    SNameCase{"OnlyCapitalsAfterLettersInGeneralRule", "A*BC (PX 5TH", "A*Bc (Px 5Th",
+                              "A*bc (px 5th"},
+                    SNameCase{"ContractionsAndPossessives", "PLAINTIFF'S WE'LL DON'T",
+                              "Plaintiff's We'll Don't", "Plaintiff's We'll Don't"},
                     SNameCase{"Empty", "  12 ", "", ""}),
     [](const auto& info) { return info.param.szName; });
 

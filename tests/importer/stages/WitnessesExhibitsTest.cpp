@@ -60,7 +60,7 @@ TEST_F(WitnessesExhibitsTest, ExhibitMentionsShareARecordByName)
     AddPageBreak();
     Find();
     EXPECT_EQ(Found(),
-              (std::vector<std::string>{"Ref:Exhibit 5:   (exhibit 5 was marked for identification.)",
+              (std::vector<std::string>{"Ref:Exhibit 5:   (Exhibit 5 was marked for identification.)",
                                         "Ref:Exhibit 5:   Q. I show you Exhibit 5.",
                                         "Ref:Exhibit 12-A:   Q. And Exhibit No. 12-A. as well?"}));
     ASSERT_EQ(m_state.exhibits.size(), 2u);
@@ -79,15 +79,16 @@ TEST_F(WitnessesExhibitsTest, FrontMatterEndsAtThePageOfTheFirstBodyIndicator)
     AddPageBreak();
     Find();
     EXPECT_EQ(FrontMatterElements(), 9);  // both pages with their breaks
-    EXPECT_EQ(Found(), (std::vector<std::string>{"Ref:Exhibit 1:   (exhibit 1 was marked.)"}));
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Ref:Exhibit 1:   (Exhibit 1 was marked.)"}));
     EXPECT_TRUE(LogHas("Backed up 1 line(s) to page break"));
 }
 
-TEST_F(WitnessesExhibitsTest, AnIndexInTheLastQuarterEndsTheScan)
+TEST_F(WitnessesExhibitsTest, AnIndexAfterTheTestimonyEndsTheScan)
 {
     std::vector<std::string> lines(40, "   Q. Text.");
     lines[35] = "              E X H I B I T S";
     lines[36] = "   Exhibit 9   Letter   12";
+    lines[37] = lines[38] = lines[39] = "   Exhibit 10  Memo     14";
     AddLines(lines);
     AddPageBreak();
     Find();
@@ -108,6 +109,37 @@ TEST_F(WitnessesExhibitsTest, NewSouthWalesTokensAndPeople)
               (std::vector<std::string>{"Witness:Wit1:Samuel Watts:Sworn", "Examiner:Exa2:Mr Smith:Examined",
                                         "Ref:EXHIBIT #A2:Letter Of 12 March", "Ref:MFI #3:, Draft",
                                         "Witness:Wit3::Witness retired"}));
+}
+
+TEST_F(WitnessesExhibitsTest, WordsOfTheIndexInsideTheTestimonyNeitherEndTheScanNorStartTheBody)
+{
+    // A short deposition: an exhibit marked on page 2 in capitals, a party's exhibit late in the testimony.
+    AddLines({"   MARY JANE ROE, called as a witness, having been",
+              "   first duly sworn, testified as follows:", "   Q. Good morning."});
+    AddPageBreak();
+    AddLines({"   (EXHIBITS 6 AND 7 WERE MARKED.)", "   Q. One more."});
+    AddLines(std::vector<std::string>(20, "   A. Text."));
+    AddLines(
+        {"   Q. PLAINTIFF'S EXHIBIT 12 is the letter?", "   A. Yes.", "   MR. O'BRIEN: Nothing further."});
+    AddPageBreak();
+    Find();
+    EXPECT_EQ(FrontMatterElements(), 0);
+    EXPECT_EQ(Found(),
+              (std::vector<std::string>{
+                  "Witness:Wit1:Mary Jane Roe:Sworn", "Ref:Exhibit 6:   (Exhibits 6 And 7 Were Marked.)",
+                  "Ref:Exhibit 7:   (Exhibits 6 And 7 Were Marked.)",
+                  "Ref:Plaintiff's Exhibit 12:   Q. Plaintiff's Exhibit 12 is the letter?"}));
+}
+
+TEST_F(WitnessesExhibitsTest, TheCertificateAfterTheTestimonySwearsNobody)
+{
+    AddLines({"   JANE ROE,", "   having been duly sworn, testified as follows:", "   Q. Good morning.",
+              "   A. Hello."});
+    AddPageBreak();
+    AddLines({"             CERTIFICATE OF REPORTER", "   I certify that the witness was duly sworn."});
+    AddPageBreak();
+    Find();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Witness:Wit1:Jane Roe:Sworn"}));
 }
 
 }  // namespace
