@@ -1,4 +1,5 @@
 #include "ControlFixture.h"
+#include "Version.h"
 #include "control/ui/CKapToolBar.h"
 #include "control/ui/CKeyFilter.h"
 #include "control/ui/ToolbarImages.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
@@ -103,6 +105,9 @@ TEST_F(ToolbarTest, DropDownMenusLogAndRunTheirCommands)
         QWidget* about = QApplication::activeModalWidget();
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(about->windowTitle(), "About Verbatix KAPMaker");
+        auto* version = about->findChild<QLabel*>("versionLine");
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->text(), "Verbatix KAPMaker version " KAP_VERSION_TEXT);
         kaptest::SaveScreenshot(*about, "about-dialog");
         about->close();
     });
