@@ -18,7 +18,7 @@ packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
           libxml2-utils zip unzip ffmpeg python3 time
           qt6-base-dev libgl-dev libpoppler-cpp-dev poppler-utils
           xvfb xauth xdotool x11-apps imagemagick fontconfig fonts-liberation2 fonts-dejavu-core
-          clang-format dpkg-dev file)
+          clang-format dpkg-dev file desktop-file-utils)
 
 install_packages() {
     local missing=()

@@ -25,6 +25,10 @@ for file in bin/kapmaker bin/kapmaker-gui share/kapmaker/help/index.html share/k
             share/icons/hicolor/48x48/apps/kapmaker.png share/man/man1/kapmaker.1.gz share/man/man1/kapmaker-gui.1.gz; do
     [ -s "$prefix/$file" ] || fail "the installation lacks $file"
 done
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/kapmaker-gui.desktop" || fail "the desktop entry is not valid"
+fi
+xmllint --noout "$prefix/share/mime/packages/kapmaker.xml" || fail "the mime type is not well-formed XML"
 "$prefix/bin/kapmaker" --version | grep -q "^kapmaker " || fail "the installed kapmaker does not run"
 "$prefix/bin/kapmaker-gui" --version | grep -q "^kapmaker-gui " || fail "the installed kapmaker-gui does not run"
 
