@@ -38,6 +38,9 @@ enum ESourceType {
     TYPE_WORD = 11,
     TYPE_PTX = 13,
     TYPE_PTX_EXE = 14,
+    TYPE_PDF = 15,
+    TYPE_DOCX = 16,
+    TYPE_NOT_A_TRANSCRIPT = 17,  // a file whose bytes show another kind of file
 };
 
 // Where the last import found the line numbers and timestamps in the text (-1: none found).

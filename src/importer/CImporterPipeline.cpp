@@ -72,6 +72,8 @@ void CImporter::RunPipeline(const std::string& domOutputPath, const std::string&
         STypeAssessment assessment = AssessTranscriptType(m_state.szInputPath, m_log);
         m_state.iType = assessment.iType;
         m_state.iEolConvention = assessment.iEolConvention;
+        m_state.iTextEncoding = assessment.iTextEncoding;
+        m_state.szNotATranscript = assessment.szNotATranscript;
         m_state.szDrive = assessment.parts.szDrive;
         m_state.szDirectory = assessment.parts.szDirectory;
         m_state.szFileName = assessment.parts.szFileName;

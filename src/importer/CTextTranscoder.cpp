@@ -1,5 +1,7 @@
 #include "importer/CTextTranscoder.h"
 
+#include "importer/Windows1252Text.h"
+
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
@@ -19,15 +21,6 @@ std::u16string ToWideByValue(std::string_view narrow)
         wide[i] = static_cast<unsigned char>(narrow[i]);
     }
     return wide;
-}
-
-std::string ToNarrowByValue(std::u16string_view wide)
-{
-    std::string narrow(wide.size(), '\0');
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        narrow[i] = wide[i] < 256 ? static_cast<char>(wide[i]) : '?';
-    }
-    return narrow;
 }
 
 // Windows-1252 agrees with Latin-1 outside 0x80..0x9F, so text without those codes needs no table.
@@ -102,25 +95,8 @@ std::u16string CTextTranscoder::ToWide(std::string_view narrow) const
 
 std::string CTextTranscoder::ToNarrow(std::u16string_view wide) const
 {
-    if (!m_pTranscoder || AllSameAsLatin1(wide)) {
-        return ToNarrowByValue(wide);
+    if (AllSameAsLatin1(wide)) {
+        return std::string(wide.begin(), wide.end());
     }
-    std::string narrow(wide.size(), '\0');
-    auto* bytes = reinterpret_cast<XMLByte*>(narrow.data());
-    try {
-        std::size_t done = 0;
-        while (done < wide.size()) {
-            XMLSize_t eaten = 0;
-            XMLSize_t count = std::min<XMLSize_t>(wide.size() - done, kBlockSize);
-            XMLSize_t made = m_pTranscoder->transcodeTo(wide.data() + done, count, bytes + done, count, eaten,
-                                                        XMLTranscoder::UnRep_RepChar);
-            if (eaten == 0 || made != eaten) {
-                return ToNarrowByValue(wide);
-            }
-            done += eaten;
-        }
-    } catch (const XMLException&) {
-        return ToNarrowByValue(wide);
-    }
-    return narrow;
+    return ToWindows1252(wide);
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 
 // Converts between the program's 8-bit Windows-1252 text and the DOM's 16-bit text, one character for
-// one character. Never throws: should the library's transcoder fail, bytes map to the code points of the
-// same value and characters without an 8-bit form become "?".
+// one character. A character without a Windows-1252 form becomes the nearest one or "?". Never throws:
+// should the library's transcoder fail, bytes map to the code points of the same value.
 class CTextTranscoder {
 public:
     CTextTranscoder();

@@ -4,6 +4,7 @@
 #include "importer/CImportLog.h"
 #include "importer/DomNames.h"
 #include "importer/ResultCodes.h"
+#include "importer/Windows1252Text.h"
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -138,6 +139,20 @@ DOMText* CTranscriptDom::CreateText(std::string_view text)
     return m_pDocument ? m_pDocument->createTextNode(ToWide(text).c_str()) : nullptr;
 }
 
+DOMText* CTranscriptDom::CreateText(std::u16string_view text)
+{
+    return m_pDocument ? m_pDocument->createTextNode(std::u16string(text).c_str()) : nullptr;
+}
+
+DOMElement* CTranscriptDom::CreateLine(std::u16string_view text)
+{
+    DOMElement* element = CreateElement(DOMNAME::Line);
+    if (element) {
+        element->appendChild(CreateText(text));
+    }
+    return element;
+}
+
 DOMElement* CTranscriptDom::CreateTextElement(const XMLCh* name, std::string_view text)
 {
     DOMElement* element = CreateElement(name);
@@ -200,7 +215,12 @@ void CTranscriptDom::SetText(DOMElement* element, std::string_view text)
         return;
     }
     if (DOMText* child = TextChild(element)) {
-        child->setData(ToWide(text).c_str());
+        std::u16string wide = ToWide(text);
+        const std::u16string_view before(child->getData());
+        if (CountWithoutWindows1252Form(before) > 0) {
+            wide = KeepCharactersOutsideWindows1252(before, m_transcoder.ToNarrow(before), text, wide);
+        }
+        child->setData(wide.c_str());
     } else {
         element->insertBefore(CreateText(text), element->getFirstChild());
     }

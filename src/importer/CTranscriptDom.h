@@ -51,8 +51,10 @@ public:
     // Creating nodes
     xercesc::DOMElement* CreateElement(const XMLCh* name);
     xercesc::DOMText* CreateText(std::string_view text);
+    xercesc::DOMText* CreateText(std::u16string_view text);
     xercesc::DOMElement* CreateTextElement(const XMLCh* name, std::string_view text);  // element + text child
     xercesc::DOMElement* CreateLine(std::string_view text) { return CreateTextElement(u"Line", text); }
+    xercesc::DOMElement* CreateLine(std::u16string_view text);
 
     // Attributes
     void SetAttribute(xercesc::DOMElement* element, const XMLCh* name, std::string_view value);
@@ -62,7 +64,8 @@ public:
     int GetIntAttribute(const xercesc::DOMElement* element, const XMLCh* name, int fallback) const;
     static bool HasAttribute(const xercesc::DOMElement* element, const XMLCh* name);
 
-    // Text: an element's text is its first child when that is a text node.
+    // Text: an element's text is its first child when that is a text node. Setting it keeps the characters
+    // without a Windows-1252 form that the new text still holds in their places.
     std::string GetText(const xercesc::DOMNode* element) const;
     void SetText(xercesc::DOMElement* element, std::string_view text);
     static xercesc::DOMText* TextChild(const xercesc::DOMNode* element);

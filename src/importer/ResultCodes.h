@@ -36,5 +36,10 @@ enum EImportResult : int {
     RESULT_NO_DOCUMENT = 55,
     RESULT_DOM_WRITE_FAILED = 56,
     RESULT_PTX_FAILED = 63,
+    RESULT_NOT_A_TRANSCRIPT = 70,  // an empty file, or one whose bytes show another kind of file
+    RESULT_PDF_WITHOUT_TEXT = 71,
+    RESULT_PDF_ENCRYPTED = 72,
+    RESULT_PDF_DAMAGED = 73,
+    RESULT_DOCX_DAMAGED = 74,
     RESULT_NOT_SUPPORTED = 99,  // a source type whose reader is not built
 };

@@ -13,6 +13,18 @@ void SImportState::SetResult(int code, const char* format, ...)
     va_end(args);
 }
 
+std::string SImportState::OverLongLineNumbers() const
+{
+    std::string numbers;
+    for (int line : overLongLines) {
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+    }
+    if (iOverLongLineCount > static_cast<int>(overLongLines.size())) {
+        numbers += ", ...";
+    }
+    return numbers;
+}
+
 std::string NextExhibitId()
 {
     static std::atomic<int> next{0};

@@ -61,6 +61,8 @@ struct SImportState {
     // The current import
     int iType = TYPE_ASCII;
     int iEolConvention = EOL_DOS;
+    int iTextEncoding = 0;         // ETextEncoding of a text source
+    std::string szNotATranscript;  // what a refused file looks like ("a ZIP archive")
     std::string szInputPath;
     std::string szSupportDirectory;
     std::string szDrive, szDirectory, szFileName, szExtension;  // parts of the input path
@@ -76,6 +78,10 @@ struct SImportState {
     int iOverLongLineCount = 0;
     int iTruncatedLineCount = 0;
     std::vector<int> overLongLines;  // source line numbers (from 1) of the first seven
+
+    // Text decoded from another character set or extracted from a document
+    int iCharactersOutside1252 = 0;
+    std::string szImportedText;  // in Windows-1252, when the file itself is not that text
 
     // Line-number and timestamp profile
     int iTimestampColumn = -1;
@@ -113,6 +119,8 @@ struct SImportState {
     }
 
     void SetResult(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // The first over-long source lines: "12, 40, 41", with ", ..." when there were more.
+    std::string OverLongLineNumbers() const;
     // What the pipeline and the stages know about the current source type.
     const SSourceType& Source() const { return FindSourceType(iType); }
     // Readers of whole XML documents: no heuristic stage runs on their transcripts.

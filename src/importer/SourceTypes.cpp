@@ -75,6 +75,9 @@ const SSourceType kSourceTypes[] = {
      .ePageBreaks = SOURCE_REALLEGAL,
      .bKeepsNumberedBlankLines = true,
      .bKeepsOwnFurniture = true},
+    {.iType = TYPE_PDF, .szName = "PDF (text layer)", .pRead = ReadPdf},
+    {.iType = TYPE_DOCX, .szName = "Microsoft Word 2007 document (.docx)", .pRead = ReadDocx},
+    {.iType = TYPE_NOT_A_TRANSCRIPT, .szName = "Not a transcript", .pRead = ReadNotATranscript},
 };
 
 const SSourceType kOtherType = {.iType = -1, .szName = "ASCII (of some variety)", .pRead = ReadPlainText};

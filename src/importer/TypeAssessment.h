@@ -14,11 +14,14 @@ struct SPathParts {
 struct STypeAssessment {
     int iType = 1;
     int iEolConvention = 0;
+    int iTextEncoding = 0;         // ETextEncoding, for text
+    std::string szNotATranscript;  // for type 17: what the file looks like ("it looks like a ZIP archive")
     SPathParts parts;
 };
 
 // Decides a transcript's source type from its extension and its first bytes, and samples its end-of-line
-// convention. A file that cannot be read is plain text.
+// convention and the character set of text. A file that cannot be read is plain text; an empty file and one
+// whose bytes show another kind of file (a program, an image, an archive, binary data) is no transcript.
 STypeAssessment AssessTranscriptType(const std::string& path, CImportLog& log);
 
 SPathParts SplitInputPath(const std::string& path);

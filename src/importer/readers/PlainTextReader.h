@@ -5,32 +5,33 @@
 #include <string>
 #include <string_view>
 
-// Turns the characters of a text transcript into transcript lines through a line buffer of a fixed length:
-// tabs become spaces to the next stop of 6, other control characters and NUL become spaces, CR is dropped,
-// a form feed stays as the last character of its line and ends it, and characters beyond a full buffer are
-// dropped (or, when wrapping, the line is split at a space near its end).
+// Turns the characters of a text transcript into transcript lines through a line buffer of a fixed length
+// (counted in characters): tabs become spaces to the next stop of 6, other control characters and NUL
+// become spaces, CR is dropped, a form feed stays as the last character of its line and ends it, and
+// characters beyond a full buffer are dropped (or, when wrapping, the line is split at a space near its end).
 class CLineAssembler {
 public:
-    using EmitFunction = std::function<void(const std::string&)>;
+    using EmitFunction = std::function<void(const std::u16string&)>;
 
     CLineAssembler(int lineBufferLength, bool wrap, EmitFunction emit);
 
     void EndPhysicalLine();  // a line terminator was read
-    void Put(unsigned char c);
+    void Put(char32_t c);
     void EndOfInput();
 
 private:
     static constexpr std::size_t kWrapLookBack = 12;
 
-    bool IsFull() const { return m_line.size() >= m_iCapacity; }
-    void Store(char c);
+    bool IsFull() const { return m_iColumns >= m_iCapacity; }
+    void Store(char32_t c);
     void Emit();
     void WrapAtSpace();
 
     std::size_t m_iCapacity;
     bool m_bWrap;
     EmitFunction m_emit;
-    std::string m_line;
+    std::u16string m_line;
+    std::size_t m_iColumns = 0;       // characters in m_line (a surrogate pair is one)
     bool m_bEndedByFormFeed = false;  // the line just ended at a form feed; its terminator ends nothing
 };
 

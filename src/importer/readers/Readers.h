@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CTranscriptDom;
 class CImportLog;
@@ -15,16 +16,22 @@ struct SImportState;
 // with CTranscriptDom::AdoptDocument, then set the shortcuts themselves.
 using ReaderFunction = int (*)(CTranscriptDom& dom, SImportState& state, CImportLog& log);
 
-int ReadPlainText(CTranscriptDom& dom, SImportState& state, CImportLog& log);    // 1, 2, 9, 10, 12, others
-int ReadNsw(CTranscriptDom& dom, SImportState& state, CImportLog& log);          // 4
-int ReadPtf(CTranscriptDom& dom, SImportState& state, CImportLog& log);          // 0
-int ReadPcf(CTranscriptDom& dom, SImportState& state, CImportLog& log);          // 5
-int ReadTrn(CTranscriptDom& dom, SImportState& state, CImportLog& log);          // 6
-int ReadSanction(CTranscriptDom& dom, SImportState& state, CImportLog& log);     // 8
-int ReadWord(CTranscriptDom& dom, SImportState& state, CImportLog& log);         // 11
-int ReadPtx(CTranscriptDom& dom, SImportState& state, CImportLog& log);          // 13, 14
-int ReadVerbatixXml(CTranscriptDom& dom, SImportState& state, CImportLog& log);  // 3
-int ReadXmlLegal(CTranscriptDom& dom, SImportState& state, CImportLog& log);     // 7
+int ReadPlainText(CTranscriptDom& dom, SImportState& state, CImportLog& log);       // 1, 2, 9, 10, 12, others
+int ReadPdf(CTranscriptDom& dom, SImportState& state, CImportLog& log);             // 15
+int ReadDocx(CTranscriptDom& dom, SImportState& state, CImportLog& log);            // 16
+int ReadNotATranscript(CTranscriptDom& dom, SImportState& state, CImportLog& log);  // 17
+int ReadNsw(CTranscriptDom& dom, SImportState& state, CImportLog& log);             // 4
+int ReadPtf(CTranscriptDom& dom, SImportState& state, CImportLog& log);             // 0
+int ReadPcf(CTranscriptDom& dom, SImportState& state, CImportLog& log);             // 5
+int ReadTrn(CTranscriptDom& dom, SImportState& state, CImportLog& log);             // 6
+int ReadSanction(CTranscriptDom& dom, SImportState& state, CImportLog& log);        // 8
+int ReadWord(CTranscriptDom& dom, SImportState& state, CImportLog& log);            // 11
+int ReadPtx(CTranscriptDom& dom, SImportState& state, CImportLog& log);             // 13, 14
+int ReadVerbatixXml(CTranscriptDom& dom, SImportState& state, CImportLog& log);     // 3
+int ReadXmlLegal(CTranscriptDom& dom, SImportState& state, CImportLog& log);        // 7
+
+// The plain-text reader over text taken out of a document (lines end at line feeds).
+int ReadExtractedText(CTranscriptDom& dom, SImportState& state, CImportLog& log, std::u16string_view text);
 
 // The importer's operations on XML files outside an import (ParseVerbatixXml, TransformXmlLegal).
 int ParseVerbatixXmlFile(CTranscriptDom& dom, SImportState& state, CImportLog& log, const std::string& path);

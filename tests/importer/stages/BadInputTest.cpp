@@ -58,7 +58,8 @@ TEST_P(BadInputTest, ImportsOrFailsWithItsCode)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
     testing::Values(
-        SBadInputCase{"Empty", "", 0, 0}, SBadInputCase{"OnePage", Repeat("Just a few words.\n", 10), 0, 1},
+        SBadInputCase{"EmptyIsRefused", "", 70, 0},
+        SBadInputCase{"OnePage", Repeat("Just a few words.\n", 10), 0, 1},
         SBadInputCase{"NoLineNumbersNoPageNumbers", Repeat("The witness spoke at some length.\n", 3000), 0,
                       -1},
         SBadInputCase{"EveryLineBlank", Repeat("   \n", 5000), 0, -1},
