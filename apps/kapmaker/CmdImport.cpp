@@ -65,6 +65,8 @@ public:
     {
         SImportCommandOptions& o = m_options;
         sub.add_option("FILE", o.szInput, "Transcript file to import")->required();
+        sub.footer(
+            "Transcript files:\n  plain text (Windows-1252, UTF-8 or UTF-16; page breaks by form feeds or found by the heuristics)\n  PDF with a text layer (scans and password-protected PDFs are refused)\n  Word 2007 documents (.docx) and Word 97-2003 documents (.doc, through wvWare)\n  PTF and PCF, Verbatix XML, xmlLegal, Summation TRN, New South Wales tagged text\n  Timaro (.pts), Fast-Talk (.atf), Sanction databases (.mdb)\nAny other kind of file (a program, an image, an archive, binary data, an empty file) is refused.");
         sub.add_option("--dom", o.szDomPath, "Write the transcript DOM (UTF-8 XML) to this file");
         sub.add_option("--log", o.szLogPath, "Write the HTML import log to this file");
         sub.add_option("--body-text", o.szBodyTextPath,

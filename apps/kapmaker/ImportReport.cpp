@@ -93,6 +93,40 @@ void PrintExhibits(ITranscriptImporter& importer, std::FILE* out)
     }
 }
 
+// How the source's text was read: its character set, characters the 8-bit copies cannot hold, cut lines.
+void PrintTextNotes(std::FILE* out, const ITranscriptImporter& importer)
+{
+    const STextSource source = importer.GetTextSource();
+    if (source.szEncoding) {
+        std::fprintf(out, "Text encoding: %s\n", source.szEncoding);
+    }
+    if (source.iCharactersOutside1252 > 0) {
+        std::fprintf(out,
+                     "Characters outside Windows-1252: %d (the text shown, PTF and the package have the nearest character or '?')\n",
+                     source.iCharactersOutside1252);
+    }
+    const int overLong = importer.GetFormFeedCount();
+    if (overLong == 0) {
+        return;
+    }
+    std::string lines;
+    for (int k = 1; importer.GetFormFeedLine(k) > 0; ++k) {
+        lines += (lines.empty() ? "" : ", ") + std::to_string(importer.GetFormFeedLine(k));
+    }
+    if (overLong > 7) {
+        lines += ", ...";
+    }
+    const int longest = importer.GetLineBufferLength() - 1;
+    if (importer.GetFormFeedLineCount() == 0) {
+        std::fprintf(out, "Wrapped lines: %d longer than %d characters (source lines %s)\n", overLong, longest,
+                     lines.c_str());
+    } else {
+        std::fprintf(out,
+                     "Cut lines: %d longer than %d characters (source lines %s); import with --wrap or a larger --max-line-length to keep their ends\n",
+                     overLong, longest, lines.c_str());
+    }
+}
+
 }  // namespace
 
 void PrintImportReport(ITranscriptImporter& importer, std::FILE* out)
@@ -103,6 +137,7 @@ void PrintImportReport(ITranscriptImporter& importer, std::FILE* out)
                      PageNumber(importer, pages - 1).c_str());
     }
     PrintColumns(out, importer.GetTextColumns());
+    PrintTextNotes(out, importer);
     std::fprintf(out, "Header lines per page: %d\nFooter lines per page: %d\n", importer.GetMaxHeaderLines(),
                  importer.GetMaxFooterLines());
     PrintPeople(importer, out);

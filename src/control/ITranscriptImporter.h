@@ -43,6 +43,12 @@ enum ESourceType {
     TYPE_NOT_A_TRANSCRIPT = 17,  // a file whose bytes show another kind of file
 };
 
+// How the last import read the text of its source.
+struct STextSource {
+    const char* szEncoding = nullptr;  // "UTF-8", "UTF-16 (little-endian)", ...; null for 8-bit text
+    int iCharactersOutside1252 = 0;    // held by the 8-bit copies as their nearest character or "?"
+};
+
 // Where the last import found the line numbers and timestamps in the text (-1: none found).
 struct STextColumns {
     bool bHasLineNumbers = false;
@@ -170,4 +176,10 @@ public:
 
     // The text columns the line-number and timestamp profile found in the last import.
     virtual STextColumns GetTextColumns() const { return {}; }
+    // How the last import read its source's text.
+    virtual STextSource GetTextSource() const { return {}; }
+    // The text the last import read, when the transcript file itself is not that 8-bit text (a PDF, a Word
+    // 2007 document, text in another character set): writes it in Windows-1252 to path and returns 0.
+    // Returns 1 when there is none, and 18 when it cannot be written.
+    virtual int WriteImportedText(const char*) { return 1; }
 };

@@ -1,6 +1,7 @@
 #include "importer/CImporter.h"
 
 #include "importer/SourceTypes.h"
+#include "importer/TextEncoding.h"
 #include "importer/TypeAssessment.h"
 
 #include <algorithm>
@@ -29,6 +30,12 @@ int CImporter::AssessType(const char* path)
         return m_state.iType;
     }
     return AssessTranscriptType(path, m_log).iType;
+}
+
+STextSource CImporter::GetTextSource() const
+{
+    const bool unicode = m_state.iTextEncoding != ENCODING_8BIT;
+    return {unicode ? EncodingName(m_state.iTextEncoding) : nullptr, m_state.iCharactersOutside1252};
 }
 
 const char* CImporter::GetTypeName() const

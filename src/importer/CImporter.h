@@ -60,6 +60,7 @@ public:
         return {m_state.bHasLineNumbers, m_state.iLineNumberColumn, m_state.iTimestampColumn,
                 m_state.iTimestampWidth};
     }
+    STextSource GetTextSource() const override;
 
     // The import
     int Import(const char* inputPath, const char* domOutputPath, const char* logPath,
@@ -67,6 +68,7 @@ public:
                CProgressDlgIntf* progress) override;
     int WriteDom(const char* path, const char* schemaName) override;
     int WriteBodyText(const char* path) override;
+    int WriteImportedText(const char* path) override;
 
     // Reading operations
     void BeginVideos() override;

@@ -43,6 +43,22 @@ int CImporter::WriteBodyText(const char* path)
     return 0;
 }
 
+int CImporter::WriteImportedText(const char* path)
+{
+    BeginResult();
+    if (m_state.szImportedText.empty()) {
+        return 1;
+    }
+    std::FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    const std::string& text = m_state.szImportedText;
+    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (!file || std::fclose(file) != 0 || !written) {
+        m_state.SetResult(RESULT_CANNOT_WRITE, "Cannot write the imported text to '%s'", path ? path : "");
+        return RESULT_CANNOT_WRITE;
+    }
+    return 0;
+}
+
 // Blank-line mode
 
 void CImporter::SetShowBlankLines(int mode)

@@ -94,9 +94,23 @@ private:
     }
 
     // PTF and Sanction transcripts travel as PTF written from the shown transcript, with their video sync
-    // file.
+    // file; documents and text in another character set as the text that was imported.
     bool PrepareTranscriptForPackage()
     {
+        const std::string textPath = m_szWorkDir + "/transcript.txt";
+        const int imported = m_request.pImporter->WriteImportedText(textPath.c_str());
+        if (imported == 0) {
+            WorkspaceLog(m_pLogger, "The text that was imported from %s goes into the KAP",
+                         m_szTranscriptPath.c_str());
+            m_szTranscriptPath = textPath;
+            return true;
+        }
+        if (imported != 1) {
+            WorkspaceAlert(m_pLogger, "Failed to create the KAP file:\n%s",
+                           m_request.pImporter->GetErrorText());
+            m_result.szErrorText = m_request.pImporter->GetErrorText();
+            return false;
+        }
         std::string extension = fs::path(m_szTranscriptPath).extension().string();
         bool isPtf = EqualsIgnoringCase(extension, ".ptf");
         if (!isPtf && !EqualsIgnoringCase(extension, ".mdb"))

@@ -116,7 +116,20 @@ TEST_F(ImportCommandTest, HelpDocumentsEveryOption)
           "--any-first-line-number"}) {
         EXPECT_THAT(out, HasSubstr(option));
     }
+    for (const char* type : {"UTF-8", "PDF with a text layer", "Word 2007 documents (.docx)", "Sanction"}) {
+        EXPECT_THAT(out, HasSubstr(type));
+    }
     EXPECT_EQ(Run("import"), 106);  // CLI11: a required argument is missing
+}
+
+TEST_F(ImportCommandTest, ReportSaysHowTheTextWasRead)
+{
+    WriteFile(Path("t.txt"), "Q. Caf\xC3\xA9 \xE2\x86\x92 " + std::string(140, 'x') + "\nA. Yes.\n");
+    ASSERT_EQ(Run("import --no-stored-options " + Quote(Path("t.txt"))), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Text encoding: UTF-8\n"));
+    EXPECT_THAT(out, HasSubstr("Characters outside Windows-1252: 1 ("));
+    EXPECT_THAT(out,
+                HasSubstr("Cut lines: 1 longer than 127 characters (source lines 1); import with --wrap"));
 }
 
 TEST_F(ImportCommandTest, PtfWrittenAndReadBack)

@@ -120,6 +120,26 @@ TEST_F(PackageCommandsTest, InfoRefusesDamagedOrMismatchedPackages)
     EXPECT_THAT(err, HasSubstr("appears to be corrupt"));
 }
 
+TEST_F(PackageCommandsTest, PdfTranscriptTravelsAsTheTextThatWasImported)
+{
+    const std::string pdf = kaptest::DataPath("importer/documents/jane-roe.pdf");
+    ASSERT_EQ(Run("create " + Quote(pdf) + " -o " + Quote(Path("pdf.kap"))), 0) << err;
+    ASSERT_EQ(Run("open " + Quote(Path("pdf.kap")) + " -d " + Quote(Path("opened"))), 0) << err;
+    const std::string text = ReadFile(Path("opened/transcript.txt"));
+    EXPECT_EQ(text.rfind("                                                                      1\r\n", 0),
+              0u);
+    EXPECT_THAT(text, HasSubstr("\r\n\f"));
+    EXPECT_EQ(text.find("%PDF"), std::string::npos);
+}
+
+TEST_F(PackageCommandsTest, FilesThatAreNoTranscriptsGiveNoPackage)
+{
+    WriteFile(Path("x.zip"), "PK\x05\x06" + std::string(18, '\0'));
+    EXPECT_EQ(Run("create " + Quote(Path("x.zip")) + " -o " + Quote(Path("x.kap"))), 1);
+    EXPECT_THAT(err, HasSubstr("'x.zip' is not a transcript: it looks like a ZIP archive"));
+    EXPECT_FALSE(fs::exists(Path("x.kap")));
+}
+
 TEST_F(PackageCommandsTest, CreateRejectsBadArgumentsBeforeWork)
 {
     EXPECT_EQ(Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) + " -o " +
