@@ -101,9 +101,10 @@ void PrintTextNotes(std::FILE* out, const ITranscriptImporter& importer)
         std::fprintf(out, "Text encoding: %s\n", source.szEncoding);
     }
     if (source.iCharactersOutside1252 > 0) {
-        std::fprintf(out,
-                     "Characters outside Windows-1252: %d (the text shown, PTF and the package have the nearest character or '?')\n",
-                     source.iCharactersOutside1252);
+        std::fprintf(
+            out,
+            "Characters outside Windows-1252: %d (the text shown, PTF and the package have the nearest character or '?')\n",
+            source.iCharactersOutside1252);
     }
     const int overLong = importer.GetFormFeedCount();
     if (overLong == 0) {
@@ -118,12 +119,13 @@ void PrintTextNotes(std::FILE* out, const ITranscriptImporter& importer)
     }
     const int longest = importer.GetLineBufferLength() - 1;
     if (importer.GetFormFeedLineCount() == 0) {
-        std::fprintf(out, "Wrapped lines: %d longer than %d characters (source lines %s)\n", overLong, longest,
-                     lines.c_str());
+        std::fprintf(out, "Wrapped lines: %d longer than %d characters (source lines %s)\n", overLong,
+                     longest, lines.c_str());
     } else {
-        std::fprintf(out,
-                     "Cut lines: %d longer than %d characters (source lines %s); import with --wrap or a larger --max-line-length to keep their ends\n",
-                     overLong, longest, lines.c_str());
+        std::fprintf(
+            out,
+            "Cut lines: %d longer than %d characters (source lines %s); import with --wrap or a larger --max-line-length to keep their ends\n",
+            overLong, longest, lines.c_str());
     }
 }
 

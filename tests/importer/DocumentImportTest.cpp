@@ -1,8 +1,8 @@
 #include "importer/CDomCursor.h"
+#include "importer/CTextDecoder.h"
 #include "importer/DomNames.h"
 #include "importer/ImporterTestSupport.h"
 #include "importer/ResultCodes.h"
-#include "importer/CTextDecoder.h"
 #include "importer/Windows1252Text.h"
 
 #include <gtest/gtest.h>
