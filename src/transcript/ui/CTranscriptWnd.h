@@ -22,7 +22,8 @@ class QLabel;
 // Every operation runs on the user-interface thread; one that changes the pane refuses (false) any other
 // thread, logging it once. A transcript is loaded either by appending to the pane
 // line by line, or by filling a store with an LTransAppender on a worker thread and handing both to
-// AttachFilledText on the user-interface thread.
+// AttachFilledText on the user-interface thread. The pane reads the attached store whenever it paints, so a
+// transcript object is deleted only after another store (or none) has been attached.
 class CTranscriptWnd : public QWidget, public ITranscriptViewer, public ITranscriptReader {
     Q_OBJECT
 public:

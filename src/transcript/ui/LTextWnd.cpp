@@ -587,9 +587,12 @@ int LTextWnd::NextShownLine(int line, int step) const
 
 bool LTextWnd::MoveCaretByKey(int key, Qt::KeyboardModifiers modifiers)
 {
+    EnsureLayout();
     bool control = modifiers & Qt::ControlModifier;
     SPosition target = m_caret;
+    int first = m_layout.Count() > 0 && m_layout.Height(0) == 0 ? NextShownLine(0, 1) : 0;
     int last = std::max(GetLineCount() - 1, 0);
+    last = m_layout.Count() > 0 && m_layout.Height(last) == 0 ? NextShownLine(last, -1) : last;
     switch (key) {
         case Qt::Key_Left:
             if (target.iColumn > 0) {
@@ -611,7 +614,7 @@ bool LTextWnd::MoveCaretByKey(int key, Qt::KeyboardModifiers modifiers)
             target.iColumn = std::min(target.iColumn, LineLength(target.iLine));
             break;
         case Qt::Key_Home:
-            target = control ? SPosition{} : SPosition{target.iLine, 0};
+            target = control ? SPosition{first, 0} : SPosition{target.iLine, 0};
             break;
         case Qt::Key_End:
             target = control ? SPosition{last, LineLength(last)}

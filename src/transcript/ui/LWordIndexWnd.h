@@ -27,6 +27,7 @@ public:
     ~LWordIndexWnd() override;
 
     // Event 2: list the words of the event's transcript (none: an empty list). User-interface thread only.
+    // The list reads the transcript while it shows it: send the next event before the transcript is deleted.
     bool HandleEvent(const LIndexEvent& event) override;
     void Rebuild(LTrans* trans);
     void SetStopWords(const LStopWordTable* stopWords) { m_pStopWords = stopWords; }

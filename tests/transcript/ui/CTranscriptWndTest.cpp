@@ -269,6 +269,37 @@ TEST_F(PaneTest, CopiesTheSelectionAsShownWithWindows1252Decoded)
                   "\xe2\x80\x9cQuoted\xe2\x80\x9d caf\xc3\xa9 \xe2\x82\xac\nsecond line\nthird line"));
 }
 
+// In the Verbatix view the caret passes over the hidden header and footer lines.
+TEST_F(PaneTest, TheCaretMovesByKeyAndShiftExtendsTheSelection)
+{
+    MakePane();
+    Load(kTwoPages);
+    Text().setFocus();
+    struct SCase {
+        const char* name;
+        LTextWnd::SPosition from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        LTextWnd::SPosition to;
+        const char* selected;
+    };
+    const SCase cases[] = {
+        {"left wraps over the hidden lines", {5, 0}, Qt::Key_Left, Qt::NoModifier, {2, 14}, ""},
+        {"right wraps over them", {2, 14}, Qt::Key_Right, Qt::NoModifier, {5, 0}, ""},
+        {"home", {1, 7}, Qt::Key_Home, Qt::NoModifier, {1, 0}, ""},
+        {"end of the text", {1, 7}, Qt::Key_End, Qt::ControlModifier, {6, 13}, ""},
+        {"start of the text", {5, 3}, Qt::Key_Home, Qt::ControlModifier, {1, 0}, ""},
+        {"shift+end selects", {2, 3}, Qt::Key_End, Qt::ShiftModifier, {2, 14}, "Yes, I did."},
+        {"shift+down selects a line on", {2, 12}, Qt::Key_Down, Qt::ShiftModifier, {5, 8}, "d.\nQ. When?"},
+    };
+    for (const SCase& c : cases) {
+        Text().MoveCaret(c.from, false);
+        QTest::keyClick(&Text(), c.key, c.modifiers);
+        EXPECT_EQ(Text().GetCaret(), c.to) << c.name;
+        EXPECT_EQ(Text().SelectedText(), c.selected) << c.name;
+    }
+}
+
 TEST_F(PaneTest, ScrollsOnTheTenThousandScaleAndStopsAtTheLastPage)
 {
     CTranscriptWnd& pane = MakePane(720, 300);
