@@ -126,12 +126,7 @@ bool CTranscriptWnd::SetView(bool verbatixView)
     }
     m_pTextWnd->ResetExtent();
     m_pTextWnd->SetShowHeaderFooter(m_bImporterView);
-    int longest = 0;
-    for (int line = 0; line < m_pText->GetLineCount(); ++line) {
-        if (m_bImporterView || !(m_pText->GetLineFlags(line) & lfHeaderFooter)) {
-            longest = std::max(longest, m_pTextWnd->MeasureLine(line));
-        }
-    }
+    int longest = MeasureShownLines();
     if (m_bImporterView) {
         Log("In Importer view - longest line is %d", longest);
     } else {
@@ -140,6 +135,18 @@ bool CTranscriptWnd::SetView(bool verbatixView)
     m_pTextWnd->RecomputeScrollBars();
     m_iLinesPerPage = m_pTextWnd->VisibleLineCount();
     return true;
+}
+
+// The longest line the view shows; the text window's document widens to hold it.
+int CTranscriptWnd::MeasureShownLines()
+{
+    int longest = 0;
+    for (int line = 0; line < m_pText->GetLineCount(); ++line) {
+        if (m_bImporterView || !(m_pText->GetLineFlags(line) & lfHeaderFooter)) {
+            longest = std::max(longest, m_pTextWnd->MeasureLine(line));
+        }
+    }
+    return longest;
 }
 
 bool CTranscriptWnd::ScrollToLine(int line)

@@ -86,6 +86,7 @@ private:
     class CSegmentPane;
 
     bool OnOwnThread(const char* operation);
+    int MeasureShownLines();
     bool ReadPaneLine(int paneLine, std::string& text, std::size_t limit) const;
     void RedrawPaneLine(int paneLine);
     void LayOut();
