@@ -171,6 +171,24 @@ std::string Printf(const char* format, int value)
     return text;
 }
 
+// A separator must keep the numbers apart: something other than direction marks, and no digit.
+bool IsUsableSeparator(std::string_view separator)
+{
+    bool visible = false;
+    for (std::size_t at = 0; at < separator.size();) {
+        if (std::size_t mark = MarkLength(separator, at)) {
+            at += mark;
+            continue;
+        }
+        if (separator[at] >= '0' && separator[at] <= '9') {
+            return false;
+        }
+        visible = true;
+        ++at;
+    }
+    return visible;
+}
+
 bool IsLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -191,7 +209,9 @@ void ReadDateOrder(const std::vector<SPatternField>& fields, CRegionalDateFormat
     format.eOrder = first == 'y'   ? CRegionalDateFormat::YEAR_MONTH_DAY
                     : first == 'd' ? CRegionalDateFormat::DAY_MONTH_YEAR
                                    : CRegionalDateFormat::MONTH_DAY_YEAR;
-    format.szDateSeparator = dateFields[1]->szBefore;
+    if (IsUsableSeparator(dateFields[1]->szBefore)) {
+        format.szDateSeparator = dateFields[1]->szBefore;
+    }
     for (const SPatternField* field : dateFields) {
         if (field->cLetter == 'd') {
             format.bDayLeadingZero = field->iCount == 2;
@@ -221,7 +241,9 @@ void ReadClock(const std::vector<SPatternField>& fields, CRegionalDateFormat& fo
     // 'H' and 'k' count the day's hours; 'h' and 'K' count its halves when the pattern names them.
     format.bTwelveHour = (hour->cLetter == 'h' || hour->cLetter == 'K') && dayHalves;
     format.bHourLeadingZero = hour->iCount == 2;
-    format.szTimeSeparator = minute->szBefore;
+    if (IsUsableSeparator(minute->szBefore)) {
+        format.szTimeSeparator = minute->szBefore;
+    }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ TEST(RegionalDateFormat, ReadsOrderSeparatorsZerosAndClockFromPatterns)
         {"M/d/yy", "h:mm", CRegionalDateFormat::MONTH_DAY_YEAR, "/", false, false, false, false,
          ":"},                                                                               // no AM/PM
         {"", "", CRegionalDateFormat::MONTH_DAY_YEAR, "/", false, false, true, false, ":"},  // defaults
+        // separators that would not keep the numbers apart: the defaults
+        {"d1M1yyyy", "HHmm", CRegionalDateFormat::DAY_MONTH_YEAR, "/", false, false, false, true, ":"},
     };
     for (const auto& each : cases) {
         CRegionalDateFormat format = CRegionalDateFormat::FromPatterns(each.date, each.time);

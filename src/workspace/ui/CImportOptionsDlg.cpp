@@ -38,10 +38,20 @@ CImportOptionsDlg::CImportOptionsDlg(IEXEApp* app, EMode mode, QWidget* parent)
     m_pShowWhenImporting->setVisible(mode == SETTINGS);
     layout->addWidget(m_pStripBlankLines);
     layout->addWidget(m_pShowWhenImporting);
+    layout->addStretch();
+    layout->addLayout(CreateButtons());
 
+    for (QCheckBox* check : {m_pLookHarder, m_pLimitHeaders, m_pLimitFooters}) {
+        connect(check, &QCheckBox::toggled, this, &CImportOptionsDlg::UpdateControls);
+    }
+    ShowSettings(m_settings);
+}
+
+QHBoxLayout* CImportOptionsDlg::CreateButtons()
+{
     QPushButton* restore = NewButton(this, "&Restore Defaults", "restoreDefaults");
     QPushButton* help = NewButton(this, "&Help", "help");
-    m_pAccept = NewButton(this, mode == SETTINGS ? "&Save" : "&Import", "accept");
+    m_pAccept = NewButton(this, m_eMode == SETTINGS ? "&Save" : "&Import", "accept");
     m_pAccept->setDefault(true);
     QPushButton* cancel = NewButton(this, "Cancel", "cancel");
     connect(restore, &QPushButton::clicked, this, &CImportOptionsDlg::RestoreDefaults);
@@ -55,13 +65,7 @@ CImportOptionsDlg::CImportOptionsDlg(IEXEApp* app, EMode mode, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(m_pAccept);
     buttons->addWidget(cancel);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
-    for (QCheckBox* check : {m_pLookHarder, m_pLimitHeaders, m_pLimitFooters}) {
-        connect(check, &QCheckBox::toggled, this, &CImportOptionsDlg::UpdateControls);
-    }
-    ShowSettings(m_settings);
+    return buttons;
 }
 
 QGroupBox* CImportOptionsDlg::CreatePageNumbering()

@@ -14,6 +14,7 @@ class QAbstractButton;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -36,6 +37,7 @@ public slots:
     void accept() override;
 
 private:
+    QHBoxLayout* CreateButtons();
     QGroupBox* CreatePageNumbering();
     QGroupBox* CreatePageBreaks();
     QGroupBox* CreateHeadersAndFooters();
