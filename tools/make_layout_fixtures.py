@@ -471,10 +471,24 @@ def word_index_pages(rnd, story_pages, columns, lines_per_page, page_count):
 
 
 # ---- layouts ------------------------------------------------------------------------------------------
+def filing_stamp(style, page, total, page_id, wrap_id, plain):
+    """The stamp a court's filing system prints at the top of a page, in one of the district styles."""
+    if style == "colon":
+        stamp = f"Case: 1:17-cv-01234 Document #: 145 Filed: 05/03/19 Page {page} of {total}"
+        return stamp if plain else stamp + f" PageID #:{page_id}"
+    if style == "ecf":
+        return f"Case 1:17-cv-00123-PLM ECF No. 45, PageID.{page_id} Filed 01/02/18 Page {page} of {total}"
+    stamp = f"Case 2:15-cv-00417-ABC Document 212 Filed 03/04/16 Page {page} of {total}"
+    if not plain:
+        stamp += f" PageID #:" if wrap_id else f" PageID #: {page_id}"
+    return stamp
+
+
 def federal(name, seed, pages=46, first_page=1, stamp_offset=0, indent=0, wrap_id=False, number_at="right",
             time=False, double=False, plain_stamp=False, forms=None, page_id=31877, spill=0.04, cover=False,
-            untimed_shift=0):
-    """A federal trial transcript as filed: the filing stamp, the reporter's page number, 25 lines."""
+            untimed_shift=0, stamp_style="default", index=None):
+    """A federal trial transcript as filed: the filing stamp, the reporter's page number, 25 lines, and
+    optionally word-index pages at the end."""
     rnd = random.Random(seed)
     fixture = Fixture(name, "federal-filed")
     forms = forms or ["px", "dx", "ptx", "dtx", "jx", "plaintiff", "defendant", "joint"]
@@ -483,13 +497,14 @@ def federal(name, seed, pages=46, first_page=1, stamp_offset=0, indent=0, wrap_i
     paged = paginate(story.lines, 25, rnd, spill)
     if cover:  # the caption page printed without line numbers
         paged[0] = [Line(line.text, numbered=False) for line in paged[0] if line.text.strip()]
+    if index:
+        paged += [[Line(row, numbered=False) for row in rows]
+                  for rows in word_index_pages(rnd, len(paged), index["columns"], index["lines"], index["pages"])]
     total = len(paged) + stamp_offset + rnd.randint(0, 30)
     for p, page in enumerate(paged):
         reporter = first_page + p
         stamp_page = p + 1 + stamp_offset
-        stamp = f"Case 2:15-cv-00417-ABC Document 212 Filed 03/04/16 Page {stamp_page} of {total}"
-        if not plain_stamp:
-            stamp += f" PageID #:" if wrap_id else f" PageID #: {page_id + p}"
+        stamp = filing_stamp(stamp_style, stamp_page, total, page_id + p, wrap_id, plain_stamp)
         if number_at == "stamp":
             stamp = stamp.ljust(88) + f"{reporter}"
         fixture.expect_page(reporter)
@@ -504,8 +519,16 @@ def federal(name, seed, pages=46, first_page=1, stamp_offset=0, indent=0, wrap_i
             fixture.furniture(f"{reporter}")
             fixture.emit("")
         timed = time and p >= 2
-        body_lines(fixture, page, "%2d", clock.tick if timed else (lambda: "") if time else None, double,
-                   shift=0 if timed else untimed_shift)
+        if page and not page[0].numbered and index and p >= len(paged) - index["pages"]:
+            for line in page:
+                fixture.emit(line.text)
+                fixture.expect_line(None, line.text)
+        else:
+            body_lines(fixture, page, "%2d", clock.tick if timed else (lambda: "") if time else None, double,
+                       shift=0 if timed else untimed_shift)
+        if number_at == "footer":
+            fixture.emit("")
+            fixture.furniture(f"{reporter:^70}".rstrip())
         for _ in range(rnd.randint(0, 2)):
             fixture.emit("")
     for name_ in story.exhibits(len(story.lines)):
@@ -654,6 +677,11 @@ def fixtures():
                    wording="called", witness="ROBERT O'BRIEN", top_margin=2),
         deposition("right-time-column", "right-time", 41, pages=40, header=lambda label: [""],
                    footer=lambda label: ["", f"{label:>40}"], right_time=True, witness="SUSAN PEREZ"),
+        federal("federal-colon-stamp-footer-number", 15, pages=40, first_page=212, stamp_offset=211,
+                number_at="footer", stamp_style="colon", page_id=2345, index={"columns": 4, "lines": 25, "pages": 4},
+                forms=["plain", "plaintiff", "defendant", "px", "dx"]),
+        federal("federal-ecf-stamp-times", 16, pages=41, number_at="right", stamp_style="ecf", page_id=1180,
+                time=True, indent=2, forms=["jx", "ptx", "dtx", "lower", "pair", "range"]),
         hearing("hearing-form-feeds", 51, pages=45, form_feed=True, number_place="top"),
         hearing("hearing-printed-numbers", 52, pages=42, form_feed=False, number_place="bottom"),
     ]

@@ -291,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, LayoutAccuracyTest,
     testing::Values(SLayoutCase{"federal-stamp-right"}, SLayoutCase{"federal-stamp-wrapped-times"},
                     SLayoutCase{"federal-stamp-number-at-end"}, SLayoutCase{"federal-stamp-plain-double"},
+                    SLayoutCase{"federal-colon-stamp-footer-number"}, SLayoutCase{"federal-ecf-stamp-times"},
                     SLayoutCase{"word-index-header"}, SLayoutCase{"word-index-restart-footer"},
                     SLayoutCase{"caption-header"}, SLayoutCase{"right-time-column"},
                     SLayoutCase{"hearing-form-feeds"}, SLayoutCase{"hearing-printed-numbers"}),

@@ -325,34 +325,28 @@ private:
         return plural ? ReadList(text, prefix, token, at) : at;
     }
 
-    // The exhibits after the first of a plural keyword: "8 and 9", "8, 9, and 10", "7 through 9".
+    // The exhibits after the first of a plural keyword: "8 and 9", "8, 9, and 10", "7 through 9"; a list may
+    // go on at the start of the next line.
     std::size_t ReadList(std::string_view text, const std::string& prefix, std::string_view previous,
                          std::size_t at)
     {
         while (true) {
-            std::size_t next = SkipBlanks(text, at);
-            bool range = false;
-            if (next < text.size() && text[next] == ',') {
-                next = SkipBlanks(text, next + 1);
+            if (SkipBlanks(text, at) == text.size() && IsThisLine(text)) {
+                text = m_next;
+                at = 0;
             }
-            if (WordAt(text, next, "and")) {
-                next = SkipBlanks(text, next + 3);
-            } else if (next < text.size() && text[next] == '&') {
-                next = SkipBlanks(text, next + 1);
-            }
-            for (std::string_view joiner : {"through", "thru"}) {
-                if (WordAt(text, next, joiner)) {
-                    next = SkipBlanks(text, next + joiner.size());
-                    range = true;
-                    break;
-                }
-            }
+            std::size_t next = SkipJoiner(text, SkipBlanks(text, at));
+            const bool range = next != SkipBlanks(text, at) && IsRangeJoiner(text, SkipBlanks(text, at));
             if (next == SkipBlanks(text, at)) {
-                return at;  // nothing joins another exhibit to the list
+                return Resume(text, at);  // nothing joins another exhibit to the list
+            }
+            if (next == text.size() && IsThisLine(text)) {
+                text = m_next;
+                next = SkipBlanks(text, 0);
             }
             const std::string_view token = TokenAt(text, next);
             if (!IsExhibitToken(token)) {
-                return at;
+                return Resume(text, at);
             }
             const std::optional<int> from = SmallNumber(previous);
             const std::optional<int> to = SmallNumber(token);
@@ -366,6 +360,40 @@ private:
             previous = token;
             at = next + token.size();
         }
+    }
+
+    bool IsThisLine(std::string_view text) const { return text.data() == m_text.data(); }
+
+    // Where to go on in this line once a list has ended, in this line or the next.
+    std::size_t Resume(std::string_view text, std::size_t at) const
+    {
+        return IsThisLine(text) ? at : m_text.size();
+    }
+
+    static bool IsRangeJoiner(std::string_view text, std::size_t at)
+    {
+        return WordAt(text, at, "through") || WordAt(text, at, "thru");
+    }
+
+    // Past ",", "and", "&", ", and", "through" or "thru" at `at`; `at` itself when none is there.
+    static std::size_t SkipJoiner(std::string_view text, std::size_t at)
+    {
+        std::size_t next = at;
+        if (next < text.size() && text[next] == ',') {
+            next = SkipBlanks(text, next + 1);
+        }
+        if (WordAt(text, next, "and")) {
+            return SkipBlanks(text, next + 3);
+        }
+        if (next < text.size() && text[next] == '&') {
+            return SkipBlanks(text, next + 1);
+        }
+        for (std::string_view joiner : {"through", "thru"}) {
+            if (WordAt(text, next, joiner)) {
+                return SkipBlanks(text, next + joiner.size());
+            }
+        }
+        return next;
     }
 
     std::string_view m_text;

@@ -101,7 +101,7 @@ bool LooksLikeAName(std::string_view text)
 
 std::string NameBeforeCalledAsWitness(std::string_view text)
 {
-    std::size_t end = text.find("called as a witness");
+    std::size_t end = text.find("called as");  // "called as a witness", perhaps wrapped after "as"
     if (end == std::string_view::npos) {
         end = text.find("a witness herein");
     }

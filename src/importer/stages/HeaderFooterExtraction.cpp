@@ -7,6 +7,8 @@
 #include "importer/stages/StageSupport.h"
 #include "importer/stages/Stages.h"
 
+#include <algorithm>
+
 using namespace IMPORTER;
 using xercesc::DOMElement;
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr std::size_t kFewestPageBreaks = 5;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kFarthestFurniture = 40;  // lines from a page break that furniture may lie
 
 struct SFurnitureWords {
     const char* szHeading;
@@ -58,9 +61,11 @@ public:
                              static_cast<int>(breaks));
             return;
         }
-        m_footers = LearnSignatures(ESignatureForm::Footer, m_state.options.iMaxFooterLines, kFooterWords);
+        m_footers = Learn(ESignatureForm::Footer, m_state.options.iMaxFooterLines, kFooterWords,
+                          m_bFootersPastBlanks);
         m_state.options.iMaxFooterLines = static_cast<int>(m_footers.size());
-        m_headers = LearnSignatures(ESignatureForm::Header, m_state.options.iMaxHeaderLines, kHeaderWords);
+        m_headers = Learn(ESignatureForm::Header, m_state.options.iMaxHeaderLines, kHeaderWords,
+                          m_bHeadersPastBlanks);
         m_state.options.iMaxHeaderLines = static_cast<int>(m_headers.size());
         for (std::size_t i = 0; i < breaks; ++i) {
             if (i > 0) {
@@ -74,15 +79,48 @@ public:
     }
 
 private:
-    // The j-th line before (footers) or after (headers) page break b, counting lines only.
-    DOMElement* LineNear(std::size_t b, int j, ESignatureForm form) const
+    bool IsBlankLine(const DOMElement* line) const
+    {
+        return IsFurnitureCandidate(line) && IsBlankText(m_dom.GetText(line));
+    }
+
+    // The j-th line before (footers) or after (headers) page break b, counting lines only, and past blank
+    // lines only those that are not blank.
+    DOMElement* LineNear(std::size_t b, int j, ESignatureForm form, bool pastBlanks) const
     {
         const std::size_t before = m_linesBefore[b];
-        const auto offset = static_cast<std::size_t>(j);
-        if (form == ESignatureForm::Footer) {
-            return offset < before ? m_lines[before - 1 - offset] : nullptr;
+        const bool footer = form == ESignatureForm::Footer;
+        int counted = -1;
+        for (std::size_t step = 0; step < kFarthestFurniture; ++step) {
+            if (footer ? step >= before : before + step >= m_lines.size()) {
+                return nullptr;
+            }
+            DOMElement* line = footer ? m_lines[before - 1 - step] : m_lines[before + step];
+            if ((!pastBlanks || !IsBlankLine(line)) && ++counted == j) {
+                return line;
+            }
         }
-        return before + offset < m_lines.size() ? m_lines[before + offset] : nullptr;
+        return nullptr;
+    }
+
+    // The furniture signatures, line by line; when that finds no line with any text (the blank lines at
+    // the edge of the pages vary in number), once more past the blank lines.
+    std::vector<std::string> Learn(ESignatureForm form, int limit, const SFurnitureWords& words,
+                                   bool& pastBlanks)
+    {
+        std::vector<std::string> signatures = LearnSignatures(form, limit, words, false);
+        const bool anyText = std::any_of(signatures.begin(), signatures.end(),
+                                         [](const std::string& s) { return !s.empty(); });
+        if (!anyText) {
+            std::vector<std::string> past = LearnSignatures(form, limit, words, true);
+            if (!past.empty()) {
+                m_log.Paragraph(
+                    "Looking past the blank lines at the edge of the pages, the lines above agree");
+                pastBlanks = true;
+                return past;
+            }
+        }
+        return signatures;
     }
 
     // A line with a number of its own is never furniture; one that only inherited the number of the line
@@ -101,7 +139,8 @@ private:
 
     // Compares the furniture positions of the three page breaks in the middle of the transcript and keeps
     // the signature of every position where all three agree, up to the first where they do not.
-    std::vector<std::string> LearnSignatures(ESignatureForm form, int limit, const SFurnitureWords& words)
+    std::vector<std::string> LearnSignatures(ESignatureForm form, int limit, const SFurnitureWords& words,
+                                             bool pastBlanks)
     {
         if (words.szHeading) {
             m_log.Paragraph(words.szHeading);
@@ -109,10 +148,10 @@ private:
         const std::size_t middle = m_breaks.size() / 2;
         std::vector<std::string> signatures;
         for (int j = 0; j < limit; ++j) {
-            DOMElement* first = LineNear(middle - 1, j, form);
+            DOMElement* first = LineNear(middle - 1, j, form, pastBlanks);
             m_log.ParagraphF(words.szLine, j, m_dom.GetText(first).c_str());
-            if (!SameSignature(first, LineNear(middle, j, form), form) ||
-                !SameSignature(first, LineNear(middle + 1, j, form), form)) {
+            if (!SameSignature(first, LineNear(middle, j, form, pastBlanks), form) ||
+                !SameSignature(first, LineNear(middle + 1, j, form, pastBlanks), form)) {
                 m_log.Paragraph(words.szStop);
                 break;
             }
@@ -191,11 +230,23 @@ private:
             m_dom.GetText(m_elements[k]).c_str());
     }
 
+    // Past the blank lines that stay lines of the page, when the furniture was learned past them.
+    std::size_t SkipBlankLines(std::size_t k, bool backwards) const
+    {
+        while (k != kNone && IsLine(m_elements[k]) && IsBlankLine(m_elements[k])) {
+            k = backwards ? PreviousKept(k) : NextKept(k);
+        }
+        return k;
+    }
+
     void TakeFooters(std::size_t i)
     {
         DOMElement* pageBreak = m_elements[m_breaks[i]];
         std::size_t k = PreviousKept(m_breaks[i]);
         for (std::size_t j = 0; j < m_footers.size(); ++j) {
+            if (m_bFootersPastBlanks) {
+                k = SkipBlankLines(k, true);
+            }
             if (k == kNone) {
                 m_log.ParagraphF("Funny: pbreak %d has no preceding line %d?!?", static_cast<int>(i),
                                  static_cast<int>(j));
@@ -241,6 +292,9 @@ private:
             k = SkipTopMargin(k);
         }
         for (std::size_t index = 0; index < m_headers.size(); ++index) {
+            if (m_bHeadersPastBlanks) {
+                k = SkipBlankLines(k, false);
+            }
             if (k == kNone) {
                 m_log.ParagraphF("Funny: pbreak %d has no following line?!?", static_cast<int>(i));
                 return;
@@ -273,6 +327,8 @@ private:
     std::vector<DOMElement*> m_lines;
     std::vector<std::string> m_footers;  // signatures, nearest the page break first
     std::vector<std::string> m_headers;
+    bool m_bFootersPastBlanks = false;  // furniture learned past the blank lines at the edge of the pages
+    bool m_bHeadersPastBlanks = false;
     std::vector<std::pair<std::size_t, xercesc::DOMNode*>> m_carried;  // where each came from
 };
 

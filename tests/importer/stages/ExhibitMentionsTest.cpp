@@ -80,6 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "   marked as Joint"},
         SMentionCase{
             "TrialFormNumberOnTheNextLine", "We move to admit PTX", "    73, Your Honor.", {"PTX 73"}},
+        SMentionCase{"RangeEndOnTheNextLine",
+                     "We move to admit Exhibits 72 through",
+                     "74, Your Honor.",
+                     {"Exhibit 72", "Exhibit 73", "Exhibit 74"}},
+        SMentionCase{"JoinerOnTheNextLine",
+                     "We move to admit Exhibits 121",
+                     "through 123, Your Honor.",
+                     {"Exhibit 121", "Exhibit 122", "Exhibit 123"}},
+        SMentionCase{"NoListOnTheNextLine",
+                     "We move to admit Exhibits 12",
+                     "and the witness may step down.",
+                     {"Exhibit 12"}},
         SMentionCase{"AnswerOnTheNextLine", "that's the Exhibit", "     A.   Yes.", {}},
         SMentionCase{"None", "Q. What is that document?", "", {}}),
     [](const auto& info) { return info.param.szName; });
