@@ -539,7 +539,8 @@ def federal(name, seed, pages=46, first_page=1, stamp_offset=0, indent=0, wrap_i
 
 
 def deposition(name, layout, seed, pages, header, footer, index=None, form_feed=True, time=None, caption=False,
-               forms=None, witness="JANE ROE", wording="plain", number_format="%2d", right_time=False, top_margin=0):
+               forms=None, witness="JANE ROE", wording="plain", number_format="%2d", right_time=False, top_margin=0,
+               time_seconds=False):
     """A deposition with form feeds: header and footer furniture with the page number, 25 numbered lines,
     and optionally word-index pages at the end."""
     rnd = random.Random(seed)
@@ -548,7 +549,7 @@ def deposition(name, layout, seed, pages, header, footer, index=None, form_feed=
                       "plaintiff"]
     story = deposition_story(rnd, forms, pages, 25, witness, wording)
     paged = paginate(story.lines, 25, rnd)
-    clock = Clock(rnd, 9 * 3600 + 30 * 60, seconds=False)
+    clock = Clock(rnd, 9 * 3600 + 30 * 60, seconds=time_seconds)
     index_pages = word_index_pages(rnd, len(paged), index["columns"], index["lines"], index["pages"]) if index else []
     label = 0
     for p, page in enumerate(paged + index_pages):
@@ -578,7 +579,8 @@ def deposition(name, layout, seed, pages, header, footer, index=None, form_feed=
     return fixture
 
 
-def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=40):
+def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=40, running_head=None,
+            total_pages=False):
     """A hearing transcript without line numbers: pages of varying length, the page number printed."""
     rnd = random.Random(seed)
     fixture = Fixture(name, "hearing-unnumbered")
@@ -625,8 +627,11 @@ def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=
         if p > 0 and form_feed:
             fixture.emit("\f")
         fixture.expect_page(label)
+        if running_head:
+            fixture.furniture(running_head)
+        number = f"Page {label} of {pages}" if total_pages else f"- {label} -"
         if number_place == "top":
-            fixture.furniture(f"{'- ' + str(label) + ' -':^72}".rstrip())
+            fixture.furniture(f"{number:>72}" if total_pages else f"{number:^72}".rstrip())
             fixture.emit("")
         for line in page:
             fixture.emit(line.text)
@@ -639,6 +644,33 @@ def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=
                 fixture.emit("")
     for name_ in story.exhibits(printed):
         fixture.expected.append(f"E {name_}")
+    return fixture
+
+
+def deposition_without_form_feeds(name, seed, pages, witness):
+    """A deposition exported without form feeds: a running head that carries the page number inside a line
+    of text, an unnumbered cover page, and one or two blank lines between pages."""
+    rnd = random.Random(seed)
+    fixture = Fixture(name, "caption-header")
+    story = deposition_story(rnd, ["plain", "pair", "lower", "plaintiff", "defendant"], pages, 25, witness,
+                             "called", index_heading=False)
+    paged = paginate(story.lines, 25, rnd)
+    paged[0] = [Line(line.text, numbered=False) for line in paged[0] if line.text.strip()][:12]
+    for p, page in enumerate(paged):
+        label = p + 1
+        fixture.expect_page(label)
+        if p > 0:
+            fixture.furniture(f"  Doe v. Acme Corporation - Deposition of {title_case(witness)}{'Page ' + str(label):>18}")
+            fixture.emit("")
+        body_lines(fixture, page, "%2d")
+        fixture.emit("")
+        fixture.furniture("      Northern California Reporters  (415) 555-0199")
+        for _ in range(rnd.randint(1, 2)):
+            fixture.emit("")
+    for name_ in story.exhibits(len(story.lines)):
+        fixture.expected.append(f"E {name_}")
+    for witness_ in story.witnesses:
+        fixture.expected.append(f"W {witness_}")
     return fixture
 
 
@@ -684,6 +716,16 @@ def fixtures():
                 time=True, indent=2, forms=["jx", "ptx", "dtx", "lower", "pair", "range"]),
         hearing("hearing-form-feeds", 51, pages=45, form_feed=True, number_place="top"),
         hearing("hearing-printed-numbers", 52, pages=42, form_feed=False, number_place="bottom"),
+        hearing("hearing-running-head", 53, pages=41, form_feed=False, number_place="top", min_lines=22,
+                max_lines=34, running_head="     GREENFIELD v. LAKESHORE - HEARING - JUNE 14, 2021", total_pages=True),
+        deposition("right-time-column-seconds", "right-time", 42, pages=41, header=right_number(74),
+                   footer=footer_line("              Certified Shorthand Reporters of Ohio"), right_time=True,
+                   witness="DAVID NAKAMURA", wording="called", time_seconds=True),
+        deposition("word-index-page-of-footer", "word-index", 23, pages=37,
+                   header=lambda label: [""],
+                   footer=lambda label: ["", f"{'Page ' + str(label) + ' of 43':>70}"],
+                   index={"columns": 5, "lines": 40, "pages": 6}, witness="KAREN PEREZ", top_margin=1),
+        deposition_without_form_feeds("caption-header-no-form-feeds", 32, pages=40, witness="LINDA MILES"),
     ]
     return made
 

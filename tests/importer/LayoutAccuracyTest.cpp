@@ -294,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SLayoutCase{"federal-colon-stamp-footer-number"}, SLayoutCase{"federal-ecf-stamp-times"},
                     SLayoutCase{"word-index-header"}, SLayoutCase{"word-index-restart-footer"},
                     SLayoutCase{"caption-header"}, SLayoutCase{"right-time-column"},
-                    SLayoutCase{"hearing-form-feeds"}, SLayoutCase{"hearing-printed-numbers"}),
+                    SLayoutCase{"hearing-form-feeds"}, SLayoutCase{"hearing-printed-numbers"},
+                    SLayoutCase{"hearing-running-head"}, SLayoutCase{"right-time-column-seconds"},
+                    SLayoutCase{"word-index-page-of-footer"}, SLayoutCase{"caption-header-no-form-feeds"}),
     [](const auto& info) {
         std::string name = info.param.szName;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -99,15 +99,33 @@ std::optional<long long> DigitsValue(const std::string& text)
 // What the headers and footers of a page say about the number the pages around it give it.
 enum class EPrintedNumber { None, Agrees, Differs };
 
-EPrintedNumber CompareWithPrinted(const CandidateList& headers, const CandidateList& footers, long long value)
+bool HasValue(const CandidateList& list, std::int64_t value)
 {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const SNumberCandidate& c) { return c.iValue == value; });
+}
+
+// Compares the numbers in digits of the page that closes at page break b with value; numbers that a page
+// next to it carries as well (a telephone number, a case number) are no page numbers.
+EPrintedNumber CompareWithPrinted(const std::vector<CandidateList>& headers,
+                                  const std::vector<CandidateList>& footers, std::size_t b, long long value)
+{
+    auto onNeighbour = [&](std::int64_t other) {
+        const bool before = b >= 2 && (HasValue(headers[b - 2], other) || HasValue(footers[b - 1], other));
+        const bool after =
+            b + 1 < footers.size() && (HasValue(headers[b], other) || HasValue(footers[b + 1], other));
+        return before || after;
+    };
     EPrintedNumber verdict = EPrintedNumber::None;
-    for (const CandidateList* list : {&headers, &footers}) {
+    for (const CandidateList* list : {&headers[b - 1], &footers[b]}) {
         for (const SNumberCandidate& candidate : *list) {
-            if (candidate.bDigits) {
-                if (candidate.iValue == value) {
-                    return EPrintedNumber::Agrees;
-                }
+            if (!candidate.bDigits) {
+                continue;
+            }
+            if (candidate.iValue == value) {
+                return EPrintedNumber::Agrees;
+            }
+            if (!onNeighbour(candidate.iValue)) {
                 verdict = EPrintedNumber::Differs;
             }
         }
@@ -138,7 +156,7 @@ void NumberUnmarkedPages(CTranscriptDom& dom, const std::vector<DOMElement*>& br
         return;
     }
     auto fill = [&](std::size_t b, long long value) {
-        const EPrintedNumber printed = CompareWithPrinted(headers[b - 1], footers[b], value);
+        const EPrintedNumber printed = CompareWithPrinted(headers, footers, b, value);
         if (value < 1 || printed == EPrintedNumber::Differs) {
             return;
         }
