@@ -71,14 +71,14 @@ QHBoxLayout* CImportOptionsDlg::CreateButtons()
 QGroupBox* CImportOptionsDlg::CreatePageNumbering()
 {
     auto* group = new QGroupBox("Page numbering", this);
-    m_pNumberAutomatically = NewRadio("Find page numbers automatically", "numberAutomatically");
-    m_pNumberSequentially = NewRadio("Number pages sequentially starting at:", "numberSequentially");
-    m_pLookHarder = NewCheck("Use extended search for page numbers", "lookHarder");
     auto* grid = new QGridLayout(group);
+    m_pNumberAutomatically = NewRadio("Find page numbers automatically", "numberAutomatically");
     grid->addWidget(m_pNumberAutomatically, 0, 0, 1, 2);
+    m_pNumberSequentially = NewRadio("Number pages sequentially starting at:", "numberSequentially");
     grid->addWidget(m_pNumberSequentially, 1, 0);
     grid->addWidget(NewNumberField(EImportField::FIRST_PAGE_NUMBER, "firstPageNumber", "First page number"),
                     1, 1);
+    m_pLookHarder = NewCheck("Use extended search for page numbers", "lookHarder");
     grid->addWidget(m_pLookHarder, 2, 0, 1, 2);
     grid->setColumnStretch(2, 1);
     return group;
@@ -124,11 +124,11 @@ void CImportOptionsDlg::AddPatternRow(QGridLayout& grid, int method, const QStri
 QGroupBox* CImportOptionsDlg::CreateHeadersAndFooters()
 {
     auto* group = new QGroupBox("Headers and Footers", this);
-    m_pLimitHeaders = NewCheck("Set the maximum number of header lines to:", "limitHeaders");
-    m_pLimitFooters = NewCheck("Set the maximum number of footer lines to:", "limitFooters");
     auto* grid = new QGridLayout(group);
+    m_pLimitHeaders = NewCheck("Set the maximum number of header lines to:", "limitHeaders");
     grid->addWidget(m_pLimitHeaders, 0, 0);
     grid->addWidget(NewNumberField(EImportField::MAX_HEADERS, "maxHeaders", "Maximum header lines"), 0, 1);
+    m_pLimitFooters = NewCheck("Set the maximum number of footer lines to:", "limitFooters");
     grid->addWidget(m_pLimitFooters, 1, 0);
     grid->addWidget(NewNumberField(EImportField::MAX_FOOTERS, "maxFooters", "Maximum footer lines"), 1, 1);
     grid->setColumnStretch(2, 1);

@@ -269,20 +269,36 @@ TEST_F(ImportOptionsDlgTest, ASettingsStoreThatCannotBeWrittenIsNamed)
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(ImportOptionsDlgTest, KeyboardReachesEveryChoiceAndHelpOpensTheTopic)
+TEST_F(ImportOptionsDlgTest, TabFollowsTheLayoutAndArrowsChooseWithinAGroup)
 {
     auto dialog = OpenDialog(CImportOptionsDlg::SETTINGS);
-    Find<QWidget>(*dialog, "numberAutomatically")->setFocus();
-    std::vector<std::string> ring = TabRing(*dialog);
-    for (const char* control :
-         {"numberAutomatically", "lookHarder", "breakAutomatically", "limitHeaders", "limitFooters",
-          "stripBlankLines", "showWhenImporting", "restoreDefaults", "help", "accept", "cancel"}) {
-        EXPECT_THAT(ring, testing::Contains(control));
+    for (const char* choice : {"numberSequentially", "breakAfterPattern", "limitHeaders"}) {
+        Click(*dialog, choice);
     }
+    Replace(*dialog, "breakAfterText", "PAGE");
+    Find<QWidget>(*dialog, "numberSequentially")->setFocus();
+    // A group of radio buttons is one stop, at its chosen button.
+    EXPECT_THAT(
+        TabRing(*dialog),
+        ElementsAre("numberSequentially", "firstPageNumber", "lookHarder", "breakAfterPattern",
+                    "breakAfterLines", "breakAfterText", "limitHeaders", "maxHeaders", "limitFooters",
+                    "stripBlankLines", "showWhenImporting", "restoreDefaults", "help", "accept", "cancel"));
+
+    Click(*dialog, "numberAutomatically");
     QTest::keyClick(Find<QWidget>(*dialog, "numberAutomatically"), Qt::Key_Down);
-    EXPECT_TRUE(Find<QRadioButton>(*dialog, "numberSequentially")->isChecked())
-        << "arrows choose within a group";
-    EXPECT_TRUE(Find<QWidget>(*dialog, "firstPageNumber")->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>(*dialog, "numberSequentially")->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "firstPageNumber");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Stored().iNumberPagesFrom, 7);
+}
+
+TEST_F(ImportOptionsDlgTest, HelpOpensTheOptionsTopic)
+{
+    auto dialog = OpenDialog(CImportOptionsDlg::SETTINGS);
     Click(*dialog, "help");
     EXPECT_THAT(HelpPagesShown(), ElementsAre(HelpPage(CImportOptionsDlg::HELP_CONTEXT_IMPORT_OPTIONS)));
 }
