@@ -49,3 +49,20 @@ void FuzzReader(const std::string& path, const std::uint8_t* data, std::size_t s
         // the importer's own ways to abandon a file (line limit, notes out of order): expected outcomes
     }
 }
+
+// A reader function of the importer's (ReadDocx, ...) as a reader for FuzzReader.
+template <int (*TRead)(CTranscriptDom&, SImportState&, CImportLog&)>
+class CFunctionReader {
+public:
+    CFunctionReader(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+        : m_dom(dom), m_state(state), m_log(log)
+    {
+    }
+
+    int Read(xercesc::DOMElement*) { return TRead(m_dom, m_state, m_log); }
+
+private:
+    CTranscriptDom& m_dom;
+    SImportState& m_state;
+    CImportLog& m_log;
+};

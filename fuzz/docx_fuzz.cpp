@@ -6,25 +6,6 @@
 #include "importer/CDocxTextExtractor.h"
 #include "importer/readers/Readers.h"
 
-namespace {
-
-class CDocxFuzzReader {
-public:
-    CDocxFuzzReader(CTranscriptDom& dom, SImportState& state, CImportLog& log)
-        : m_dom(dom), m_state(state), m_log(log)
-    {
-    }
-
-    int Read(xercesc::DOMElement*) { return ReadDocx(m_dom, m_state, m_log); }
-
-private:
-    CTranscriptDom& m_dom;
-    SImportState& m_state;
-    CImportLog& m_log;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::string path = FuzzFilePath("docx_fuzz");
@@ -33,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CDocxTextExtractor::ExtractFromXml(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
         return 0;
     }
-    FuzzReader<CDocxFuzzReader>(path, data, size, 2);
+    FuzzReader<CFunctionReader<ReadDocx>>(path, data, size, 2);
     return 0;
 }

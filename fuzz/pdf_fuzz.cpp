@@ -9,40 +9,28 @@
 
 namespace {
 
-class CPdfFuzzReader {
-public:
-    CPdfFuzzReader(CTranscriptDom& dom, SImportState& state, CImportLog& log)
-        : m_dom(dom), m_state(state), m_log(log)
-    {
+// The PDF reader with the extraction in this process.
+int ReadPdfHere(CTranscriptDom& dom, SImportState& state, CImportLog& log)
+{
+    const SPdfText pdf = CPdfTextExtractor::ExtractHere(state.szInputPath);
+    SPdfText back;
+    if (!CPdfTextExtractor::Deserialise(CPdfTextExtractor::Serialise(pdf), back) ||
+        back.szText != pdf.szText) {
+        __builtin_trap();  // what the child sends must read back whole
     }
-
-    int Read(xercesc::DOMElement*)
-    {
-        const SPdfText pdf = CPdfTextExtractor::ExtractHere(m_state.szInputPath);
-        SPdfText back;
-        if (!CPdfTextExtractor::Deserialise(CPdfTextExtractor::Serialise(pdf), back) ||
-            back.szText != pdf.szText) {
-            __builtin_trap();  // what the child sends must read back whole
-        }
-        std::u16string text;
-        for (unsigned char c : pdf.szText) {
-            AppendCodePoint(text, c);  // any text will do for the line reader
-        }
-        return ReadExtractedText(m_dom, m_state, m_log, text);
+    std::u16string text;
+    for (unsigned char c : pdf.szText) {
+        AppendCodePoint(text, c);  // any text will do for the line reader
     }
-
-private:
-    CTranscriptDom& m_dom;
-    SImportState& m_state;
-    CImportLog& m_log;
-};
+    return ReadExtractedText(dom, state, log, text);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::string path = FuzzFilePath("pdf_fuzz");
-    FuzzReader<CPdfFuzzReader>(path, data, size, 2);
+    FuzzReader<CFunctionReader<ReadPdfHere>>(path, data, size, 2);
     std::string message(reinterpret_cast<const char*>(data), size);
     SPdfText ignored;
     CPdfTextExtractor::Deserialise(message, ignored);
