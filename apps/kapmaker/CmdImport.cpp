@@ -146,7 +146,7 @@ public:
             return 1;
         }
         std::printf("Type: %s\nPages: %d\nLines: %d\n", importer.GetTypeName(), importer.GetPageCount(),
-                    importer.GetLineCount());
+                    CountTranscriptLines(importer));
         PrintImportReport(importer, stdout);
         return 0;
     }

@@ -145,3 +145,15 @@ void PrintImportReport(ITranscriptImporter& importer, std::FILE* out)
     PrintPeople(importer, out);
     PrintExhibits(importer, out);
 }
+
+int CountTranscriptLines(ITranscriptImporter& importer)
+{
+    char text[kTextLength], number[64], stamp[64];
+    int lines = 0;
+    importer.BeginLines();
+    for (int item; (item = importer.GetNextLine(text, sizeof text, number, sizeof number, stamp,
+                                                sizeof stamp)) != FETCH_NO_MORE_LINES;) {
+        lines += item == FETCH_LINE ? 1 : 0;
+    }
+    return lines;
+}

@@ -8,3 +8,7 @@ class ITranscriptImporter;
 // the line numbers and timestamps stand, the page furniture, the witnesses and examinations, and the
 // exhibits the text mentions with the pages they are mentioned on.
 void PrintImportReport(ITranscriptImporter& importer, std::FILE* out);
+
+// The transcript's lines as a reader of the import result sees them (in the importer's blank-line mode), so
+// that a transcript and the DOM stored from it report the same number.
+int CountTranscriptLines(ITranscriptImporter& importer);

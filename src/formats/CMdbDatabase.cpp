@@ -238,7 +238,8 @@ bool TakeValue(std::string_view& in, MdbValue& value)
 
 // The rows of a table, read in this process: the part that runs in the child.
 bool ReadTableHere(const std::string& path, const std::string& tableName,
-                   const std::vector<std::string>& columnNames, int outputFd, std::string& error)
+                   const std::vector<std::string>& columnNames, const SMdbReadLimits& limits,
+                   int outputFd, std::string& error)
 {
     MdbPtr mdb = OpenWithCatalog(path, error);
     if (!mdb) {
@@ -260,9 +261,15 @@ bool ReadTableHere(const std::string& path, const std::string& tableName,
     }
     std::string out(1, kOk);
     mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
+    for (std::size_t rows = 0; (limits.iMaxRows == 0 || rows < limits.iMaxRows) && mdb_fetch_row(table.get());
+         ++rows) {
         for (const MdbColumn* column : columns) {
-            AppendValue(out, ValueOf(mdb.get(), column));
+            MdbValue value = ValueOf(mdb.get(), column);
+            auto* text = std::get_if<std::string>(&value);
+            if (text && limits.iMaxTextBytes != 0 && text->size() > limits.iMaxTextBytes) {
+                text->resize(limits.iMaxTextBytes);
+            }
+            AppendValue(out, value);
         }
         if (out.size() > 65536) {
             if (!WriteAll(outputFd, out)) {
@@ -366,7 +373,7 @@ bool CMdbDatabase::Open(const std::string& path, std::string& error)
 }
 
 bool CMdbDatabase::ReadTable(const std::string& tableName, const std::vector<std::string>& columnNames,
-                             std::vector<MdbRow>& rows, std::string& error)
+                             std::vector<MdbRow>& rows, std::string& error, const SMdbReadLimits& limits)
 {
     rows.clear();
     if (m_szPath.empty()) {
@@ -375,7 +382,7 @@ bool CMdbDatabase::ReadTable(const std::string& tableName, const std::vector<std
     }
     std::string results;
     auto read = [&](int fd, std::string& failure) {
-        return ReadTableHere(m_szPath, tableName, columnNames, fd, failure);
+        return ReadTableHere(m_szPath, tableName, columnNames, limits, fd, failure);
     };
     if (!RunReader(read, results, error)) {
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -9,6 +10,13 @@
 // Windows-1252.
 using MdbValue = std::variant<std::monostate, std::int64_t, double, std::string>;
 using MdbRow = std::vector<MdbValue>;
+
+// What one read of a table may bring back, so that a huge or hostile table cannot take all the memory: at
+// most iMaxRows rows (0: all), every text cut to iMaxTextBytes (0: whole). Both apply while reading.
+struct SMdbReadLimits {
+    std::size_t iMaxRows = 0;
+    std::size_t iMaxTextBytes = 0;
+};
 
 // An Access database (Jet 3 or Jet 4) read through libmdb. Numbers are read from their stored bytes, text is
 // converted to Windows-1252, date/time fields become text such as "3/4/2005 10:30:00". libmdb runs in a
@@ -20,9 +28,9 @@ public:
     void Close() { m_szPath.clear(); }
     bool IsOpen() const { return !m_szPath.empty(); }
 
-    // The named columns (matched ignoring case) of every row of a table, in storage order.
+    // The named columns (matched ignoring case) of every row of a table, in storage order, within the limits.
     bool ReadTable(const std::string& table, const std::vector<std::string>& columns,
-                   std::vector<MdbRow>& rows, std::string& error);
+                   std::vector<MdbRow>& rows, std::string& error, const SMdbReadLimits& limits = {});
 
 private:
     std::string m_szPath;

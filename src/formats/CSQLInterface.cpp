@@ -234,7 +234,8 @@ bool CSQLInterface::execute(const std::string& statement)
         columns.push_back(select.orderBy);
     }
     std::string error;
-    if (!m_database.ReadTable(select.table, columns, m_rows, error)) {
+    // No text is read longer than the longest that a caller keeps.
+    if (!m_database.ReadTable(select.table, columns, m_rows, error, {m_iRowLimit, kTextSize - 1})) {
         LogError("execute", error);
         return false;
     }

@@ -70,6 +70,9 @@ public:
     void CloseQuery();
     // The description of the last failure that was logged.
     const std::string& GetLastError() const { return m_szLastError; }
+    // Every query brings back at most this many rows (0: all): a reader that refuses more than n rows asks
+    // for n + 1, so that a huge table never has to be held whole.
+    void SetRowLimit(std::size_t rows) { m_iRowLimit = rows; }
 
 private:
     bool adoConnect(const std::string& databasePath);
@@ -89,6 +92,7 @@ private:
     bool m_bTextQueryOpen = false;
     bool m_bVideoQueryOpen = false;
     std::uint32_t m_uLastTextMs = 0;
+    std::size_t m_iRowLimit = 0;
     std::string m_szLastError;
 };
 

@@ -101,7 +101,9 @@ bool CWordConverter::Convert(const std::string& documentPath, const std::string&
 {
     m_szLastError.clear();
     std::string parameters = ParameterString(documentPath, textPath);
-    CFileDescriptor text(::open(textPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A new file only: never one that exists already, nor through a link.
+    CFileDescriptor text(
+        ::open(textPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (text.Get() < 0) {
         return Fail(ConverterStartFailure(errno, parameters));
     }
@@ -121,12 +123,14 @@ bool CWordConverter::Convert(const std::string& documentPath, const std::string&
     posix_spawn_file_actions_adddup2(&actions, errorWrite.Get(), STDERR_FILENO);
 
     std::string configuration = ConfigurationPath();
+    // A document whose name starts with "-" must not be taken for an option.
+    std::string document = documentPath.rfind('-', 0) == 0 ? "./" + documentPath : documentPath;
     std::vector<char*> argv = {m_szProgram.data(),
                                const_cast<char*>("-x"),
                                configuration.data(),
                                const_cast<char*>("-c"),
                                const_cast<char*>("CP1252"),
-                               const_cast<char*>(documentPath.c_str()),
+                               document.data(),
                                nullptr};
     pid_t pid = 0;
     int error = ::posix_spawnp(&pid, m_szProgram.c_str(), &actions, nullptr, argv.data(), environ);

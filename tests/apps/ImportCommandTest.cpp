@@ -49,6 +49,14 @@ protected:
     std::string out, err;
 };
 
+// The whole line of the report that starts with "<key>: ".
+std::string ReportLine(const std::string& report, const std::string& key)
+{
+    std::size_t at = report.find("\n" + key + ": ");
+    return at == std::string::npos ? std::string()
+                                   : report.substr(at + 1, report.find('\n', at + 1) - at - 1);
+}
+
 TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
 {
     ASSERT_EQ(Run("import " + Quote(kaptest::SamplePath("Deposition of Jane Roe.txt")) + " --dom " +
@@ -57,13 +65,16 @@ TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
               0)
         << err;
     EXPECT_THAT(out, HasSubstr("Type: ASCII\nPages: "));
-    EXPECT_THAT(out, HasSubstr("\nLines: "));
+    std::string lines = ReportLine(out, "Lines");
+    ASSERT_EQ(Run("import " + Quote(Path("dom.xml")) + " --no-stored-options"), 0) << err;
+    EXPECT_EQ(ReportLine(out, "Lines"), lines) << "the stored DOM reports the transcript's lines";
 
     std::string dom = ReadFile(Path("dom.xml"));
     std::string body = ReadFile(Path("body.txt"));
     EXPECT_EQ(dom.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Transcript ", 0), 0u);
     EXPECT_GT(Count(dom, "<Line"), 1000u);
     EXPECT_EQ(Count(dom, "<Line"), Count(body, "\r\n"));
+    EXPECT_EQ(lines, "Lines: " + std::to_string(Count(body, "\r\n")));
 
     std::string log = ReadFile(Path("log.html"));
     EXPECT_EQ(log.rfind("<p><html><head><title>Log file for Parser 2.1</title>", 0), 0u);

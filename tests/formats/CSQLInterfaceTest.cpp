@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,29 @@ TEST(CSQLInterface, RefusesFilesThatAreNotAccessDatabases)
     CSQLInterface missing(&log, dir / "absent.mdb");
     EXPECT_FALSE(missing.IsConnected());
     EXPECT_TRUE(log.Contains("is not a Microsoft Access database"));
+}
+
+TEST(CSQLInterface, ReadingIsBoundedByTheRowLimitAndTheLongestKeptText)
+{
+    CCollectingImportLog log;
+    CSQLInterface all(&log, Sanction("two-videos.mdb"));
+    EXPECT_EQ(AllTextRows(all).size(), 9u);
+    CSQLInterface limited(&log, Sanction("two-videos.mdb"));
+    limited.SetRowLimit(4);
+    EXPECT_EQ(AllTextRows(limited).size(), 4u) << "rows past the limit are never read";
+
+    CMdbDatabase database;
+    std::string error;
+    ASSERT_TRUE(database.Open(Sanction("two-videos.mdb"), error)) << error;
+    std::vector<MdbRow> rows;
+    ASSERT_TRUE(database.ReadTable("Main", {"Text"}, rows, error, {0, 100})) << error;
+    std::size_t longest = 0;
+    for (const MdbRow& row : rows) {
+        if (const auto* text = std::get_if<std::string>(&row[0])) {
+            longest = std::max(longest, text->size());
+        }
+    }
+    EXPECT_EQ(longest, 100u) << "the 2,600-character memo is cut while it is read";
 }
 
 TEST(CSQLInterface, DamagedFilesThatMakeTheLibraryFaultFailCleanly)

@@ -5,6 +5,7 @@
 #include "importer/CImporter.h"
 #include "importer/CrLfLines.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,30 @@ const std::string kExport = CrLf({
 
 class CTrnReaderTest : public ReaderFixture {
 protected:
+    // Working folders are made in a temporary folder of the test's own.
+    CTrnReaderTest() : m_saved(std::getenv("TMP") ? std::getenv("TMP") : "")
+    {
+        std::filesystem::create_directory(m_dir / "tmp");
+        setenv("TMP", (m_dir / "tmp").c_str(), 1);
+    }
+    ~CTrnReaderTest() override { m_saved.empty() ? unsetenv("TMP") : setenv("TMP", m_saved.c_str(), 1); }
+
+    // The working file the log names, and its bare name.
+    std::string TemporaryFile()
+    {
+        const std::string marker = "<p>Temporary file to hold corrected XML is '";
+        std::string log = Log();
+        std::size_t at = log.rfind(marker);
+        if (at == std::string::npos) {
+            return "";
+        }
+        at += marker.size();
+        return log.substr(at, log.find("'", at) - at);
+    }
+    std::string TemporaryFileNamed() { return std::filesystem::path(TemporaryFile()).filename().string(); }
+
+    std::string m_saved;
+
     int Read(const std::string& bytes)
     {
         kaptest::WriteFile(m_dir / "in.trn", bytes);
@@ -95,6 +120,9 @@ TEST_F(CTrnReaderTest, RepairsParsesAndCopiesTheExport)
     EXPECT_EQ(InformationText(u"Transcript_Info"), "Taken in 2003");
     EXPECT_EQ(RootAttribute(DOMNAME::Name), "Roe & Doe deposition");
     EXPECT_FALSE(std::filesystem::exists(m_dir / "in.trn-tmp.xml"));
+    EXPECT_EQ(TemporaryFileNamed(), "in.trn-tmp.xml");
+    EXPECT_EQ(std::filesystem::path(TemporaryFile()).parent_path().parent_path(), m_dir / "tmp");
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "tmp"));
 
     DOMElement* annotations = m_dom.Shortcuts().pAnnotations;
     EXPECT_EQ(Elements(annotations, DOMNAME::Anno, {DOMNAME::Position, DOMNAME::IssuesAttr}),
@@ -110,8 +138,7 @@ TEST_F(CTrnReaderTest, RepairsParsesAndCopiesTheExport)
 
     std::string log = Log();
     for (std::string line :
-         {"Temporary file to hold corrected XML is '" + (m_dir / "in.trn-tmp.xml") + "'",
-          std::string("TRN note 0 has Range attribute '1:1,1:2'"),
+         {std::string("TRN note 0 has Range attribute '1:1,1:2'"),
           std::string("Note 1 has Page attribute '2' and PLine attribute '0'"),
           std::string("Warning: Can't parse start page/line, end page/line from Range string 'two'")}) {
         EXPECT_NE(log.find("<p>" + line + "</p>"), std::string::npos) << line;
@@ -130,7 +157,7 @@ TEST_F(CTrnReaderTest, DescriptionNamesTheTranscriptWithoutAName)
 TEST_F(CTrnReaderTest, FailuresKeepTheirCodes)
 {
     EXPECT_EQ(Read(CrLf({"<?xml version=\"1.0\"?>", "<TRN>", "<Transcript_Name>x", "</TRN>"})), 13);
-    EXPECT_TRUE(std::filesystem::exists(m_dir / "in.trn-tmp.xml"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "tmp")) << "the working folder goes, parsed or not";
 
     EXPECT_EQ(Read(CrLf({"<?xml version=\"1.0\"?>", "<Other>", "</Other>"})), 42);
     EXPECT_EQ(m_state.szErrorText, "Failed to get TRN element");
@@ -145,11 +172,16 @@ TEST_F(CTrnReaderTest, FailuresKeepTheirCodes)
               std::string::npos);
 }
 
-TEST_F(CTrnReaderTest, ReadsFromMemoryWhenTheTemporaryFileCannotBeWritten)
+TEST_F(CTrnReaderTest, FilesBesideTheTranscriptAreNeverTouched)
 {
-    std::filesystem::create_directory(m_dir / "in.trn-tmp.xml");
+    kaptest::WriteFile(m_dir / "victim.xml", "keep");
+    std::filesystem::create_symlink(m_dir / "victim.xml", m_dir / "in.trn-tmp.xml");
     ASSERT_EQ(Read(kExport), 0);
-    EXPECT_EQ(m_state.iLineCount, 5);
+    EXPECT_EQ(kaptest::ReadFile(m_dir / "victim.xml"), "keep");
+    std::filesystem::remove(m_dir / "in.trn-tmp.xml");
+    kaptest::WriteFile(m_dir / "in.trn-tmp.xml", "the user's own file");
+    ASSERT_EQ(Read(kExport), 0);
+    EXPECT_EQ(kaptest::ReadFile(m_dir / "in.trn-tmp.xml"), "the user's own file");
 }
 
 TEST(CTrnImportTest, NotesPointAtTranscriptLinesAfterImport)

@@ -1,5 +1,7 @@
 #include "importer/readers/CTrnReader.h"
 
+#include "control/CScratchFolder.h"
+
 #include "importer/CException.h"
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
@@ -12,7 +14,11 @@
 #include "importer/readers/CTrnRepair.h"
 #include "importer/readers/CXmlSourceReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -25,10 +31,16 @@ struct DocumentReleaser {
 };
 using DocumentPtr = std::unique_ptr<DOMDocument, DocumentReleaser>;
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
+// Writes a new file; never one that exists already, nor through a link.
+bool WriteNewFile(const std::string& path, const std::string& bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
+        ::close(fd);
         return false;
     }
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -55,8 +67,11 @@ int CTrnReader::Read(DOMElement* speech)
 {
     m_state.iPageCount = 0;
     std::string xml = RepairInput();
-    std::string tempPath = m_state.szInputPath + "-tmp.xml";
-    DocumentPtr document(ParseRepaired(xml, tempPath));
+    // The corrected XML goes into a folder of the program's own, never beside the user's file.
+    CScratchFolder folder("kapmaker-trn");
+    std::string tempPath =
+        folder.FilePath(std::filesystem::path(m_state.szInputPath).filename().string() + "-tmp.xml");
+    DocumentPtr document(ParseRepaired(xml, folder.IsMade() ? tempPath : std::string()));
     if (!document) {
         m_log.Paragraph("Failed to load patched-up XML into a DOM");
         return m_state.iResultCode;
@@ -70,7 +85,6 @@ int CTrnReader::Read(DOMElement* speech)
     CopyInformation(trn);
     ConvertNotes(trn);
     CopyTranscriptText(trn, speech);
-    std::remove(tempPath.c_str());
     return 0;
 }
 
@@ -89,14 +103,15 @@ std::string CTrnReader::RepairInput()
 
 DOMDocument* CTrnReader::ParseRepaired(const std::string& xml, const std::string& tempPath)
 {
-    m_log.ParagraphF("Temporary file to hold corrected XML is '%s'", tempPath.c_str());
-    if (WriteWholeFile(tempPath, xml)) {
-        return CXmlParser::ParseFile(tempPath, m_state, m_log);
+    if (!tempPath.empty()) {
+        m_log.ParagraphF("Temporary file to hold corrected XML is '%s'", tempPath.c_str());
+        if (WriteNewFile(tempPath, xml)) {
+            return CXmlParser::ParseFile(tempPath, m_state, m_log);
+        }
     }
     m_log.ParagraphF("Cannot write the temporary file '%s' - reading the corrected XML from memory",
                      tempPath.c_str());
-    std::remove(tempPath.c_str());
-    return CXmlParser::ParseText(xml, tempPath, m_state, m_log);
+    return CXmlParser::ParseText(xml, m_state.szInputPath + "-tmp.xml", m_state, m_log);
 }
 
 void CTrnReader::CopyInformation(const DOMElement* trn)

@@ -327,6 +327,8 @@ int ReadSanction(CTranscriptDom& dom, SImportState& state, CImportLog& log)
     if (!database.IsConnected()) {
         throw IMPORTER::CException(RESULT_DATABASE, "Cannot connect to .mdb database");
     }
+    // One row more than a transcript may have is enough to refuse it; the rest is never read.
+    database.SetRowLimit(static_cast<std::size_t>(SImportState::kMaxLines) + 1);
     CSanctionBuilder builder(dom, state, log, database);
     builder.ReadInformation();
     builder.ReadVideos();
