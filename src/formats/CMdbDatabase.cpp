@@ -238,8 +238,8 @@ bool TakeValue(std::string_view& in, MdbValue& value)
 
 // The rows of a table, read in this process: the part that runs in the child.
 bool ReadTableHere(const std::string& path, const std::string& tableName,
-                   const std::vector<std::string>& columnNames, const SMdbReadLimits& limits,
-                   int outputFd, std::string& error)
+                   const std::vector<std::string>& columnNames, const SMdbReadLimits& limits, int outputFd,
+                   std::string& error)
 {
     MdbPtr mdb = OpenWithCatalog(path, error);
     if (!mdb) {
