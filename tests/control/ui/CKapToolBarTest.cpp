@@ -1,5 +1,6 @@
 #include "ControlFixture.h"
 #include "Version.h"
+#include "control/CFileUtils.h"
 #include "control/ui/CKapToolBar.h"
 #include "control/ui/CKeyFilter.h"
 #include "control/ui/ToolbarImages.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -112,6 +114,43 @@ TEST_F(ToolbarTest, DropDownMenusLogAndRunTheirCommands)
         about->close();
     });
     toolbar.Action(ID_ABOUT)->trigger();
+}
+
+// The drop-down buttons' own actions (Alt+O, Alt+H) open their menus; Import Options opens the options
+// dialog in settings mode, whose Help opens the options page of the guide; Help Contents the guide.
+TEST_F(ToolbarTest, MenuActionsOpenTheMenusTheOptionsAndTheHelp)
+{
+    m_app->GetFileUtils()->SetOpenCommand("/bin/true");
+    CActiveKapMakerCtrl& control = ShowControl();
+    CKapToolBar& toolbar = *control.GetToolBar();
+    for (int menu : {ID_OPTIONS_MENU, ID_HELP_MENU}) {
+        bool shown = false;
+        QTimer::singleShot(0, [&toolbar, menu, &shown] {
+            shown = toolbar.Menu(menu)->isVisible();
+            toolbar.Menu(menu)->close();
+        });
+        toolbar.Action(menu)->trigger();
+        EXPECT_TRUE(shown) << menu;
+    }
+
+    QTimer::singleShot(0, [] {
+        QWidget* options = QApplication::activeModalWidget();
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->windowTitle(), "Import Options");
+        QPushButton* save = options->findChild<QPushButton*>("accept");
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->text(), "&Save");
+        kaptest::SaveScreenshot(*options, "import-options-from-menu");
+        QPushButton* help = options->findChild<QPushButton*>("help");
+        ASSERT_NE(help, nullptr);
+        help->click();
+        options->close();
+    });
+    toolbar.Action(ID_IMPORT_OPTIONS)->trigger();
+    EXPECT_TRUE(Logged("User wants to edit the import options"));
+    toolbar.Action(ID_HELP_CONTENTS)->trigger();
+    EXPECT_FALSE(Logged("Failed to display help context 300"));
+    EXPECT_FALSE(Logged("Failed to display help TOC"));
 }
 
 TEST(ToolbarImagesTest, GreyBecomesTheButtonColourBlackTheMask)
