@@ -6,6 +6,7 @@
 #   scripts/dev.sh bench [NAME]  run the benchmarks against their peer tools (bench/run)
 #   scripts/dev.sh fuzz [SECONDS]  build the libFuzzer targets with clang and run each for a while
 #   scripts/dev.sh format-check   list the sources that differ from .clang-format (and fail if any do)
+#   scripts/dev.sh deb        install, build, and make the Debian package build/kapmaker_<version>_<arch>.deb
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -76,6 +77,11 @@ case "${1:-}" in
             "$f" -max_total_time="$seconds" -max_len=65536 "build-fuzz/corpus/$(basename "$f")" fuzz/seeds 2>&1 | tail -n 3
         done
         ;;
+    deb)
+        install_packages
+        build build
+        (cd build && cpack -G DEB)
+        ;;
     format-check)
         install_packages
         unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: warning' | cut -d: -f1 | sort -u)
@@ -86,7 +92,7 @@ case "${1:-}" in
         fi
         ;;
     *)
-        sed -n '2,8p' "$0" >&2
+        sed -n '2,9p' "$0" >&2
         exit 2
         ;;
 esac
