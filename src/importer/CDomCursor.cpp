@@ -59,6 +59,8 @@ bool Accepts(EDomFilter filter, const std::u16string& parameter, const DOMNode* 
             return NameIs(node, ExhibitRef) &&
                    XMLString::equals(static_cast<const DOMElement*>(node)->getAttribute(ID),
                                      parameter.c_str());
+        case EDomFilter::ExhibitRefsAndBreaks:
+            return NameIsOneOf(node, {ExhibitRef, PageBreak});
         case EDomFilter::ByName:
             return NameIs(node, parameter.c_str());
     }
@@ -73,64 +75,108 @@ DOMNodeFilter::FilterAction FilterNode(EDomFilter filter, const std::u16string& 
     return Accepts(filter, parameter, node) ? DOMNodeFilter::FILTER_ACCEPT : DOMNodeFilter::FILTER_SKIP;
 }
 
-class CDomCursor::CFilter : public DOMNodeFilter {
-public:
-    CFilter(EDomFilter filter, std::u16string parameter) : m_filter(filter), m_parameter(std::move(parameter))
-    {
-    }
+namespace {
 
-    FilterAction acceptNode(const DOMNode* node) const override
-    {
-        return FilterNode(m_filter, m_parameter, node);
-    }
+// Entity references are walked over, not into, as the library's own tree walker does.
+DOMNode* FirstChildToWalk(const DOMNode* node)
+{
+    return node->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE ? nullptr : node->getFirstChild();
+}
 
-    DOMNodeFilter::ShowType WhatToShow() const
-    {
-        return m_filter == EDomFilter::NoteText ? (DOMNodeFilter::SHOW_ELEMENT | DOMNodeFilter::SHOW_TEXT)
-                                                : DOMNodeFilter::SHOW_ELEMENT;
-    }
+DOMNode* LastChildToWalk(const DOMNode* node)
+{
+    return node->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE ? nullptr : node->getLastChild();
+}
 
-private:
-    EDomFilter m_filter;
-    std::u16string m_parameter;
-};
+}  // namespace
 
 CDomCursor::CDomCursor(DOMNode* root, EDomFilter filter, std::u16string parameter)
-    : m_pFilter(std::make_unique<CFilter>(filter, std::move(parameter)))
+    : m_pRoot(root), m_pCurrent(root), m_filter(filter), m_szParameter(std::move(parameter))
 {
-    if (!root) {
-        return;
-    }
-    DOMDocument* document = root->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(root)
-                                                                          : root->getOwnerDocument();
-    m_pWalker = document->createTreeWalker(root, m_pFilter->WhatToShow(), m_pFilter.get(), false);
 }
 
-CDomCursor::~CDomCursor()
+CDomCursor::~CDomCursor() = default;
+
+bool CDomCursor::Accepts(const DOMNode* node) const
 {
-    if (m_pWalker) {
-        m_pWalker->release();
-    }
+    return ::Accepts(m_filter, m_szParameter, node);
 }
 
+// Document order: a node's children, then its following siblings, then those of its ancestors. Asking a
+// node for its parent is by far the dearest step of the library (a run-time type check), so the parents met
+// on the way down are remembered and only the ancestors of the starting node are asked for.
 DOMNode* CDomCursor::Next()
 {
-    return m_pWalker ? m_pWalker->nextNode() : nullptr;
+    DOMNode* node = m_pCurrent;
+    if (!node) {
+        return nullptr;
+    }
+    m_parents.clear();
+    for (;;) {
+        if (DOMNode* child = FirstChildToWalk(node)) {
+            m_parents.push_back(node);
+            node = child;
+        } else {
+            node = FollowingInOrder(node);
+            if (!node) {
+                return nullptr;
+            }
+        }
+        if (Accepts(node)) {
+            m_pCurrent = node;
+            return node;
+        }
+    }
+}
+
+// The next sibling of the node or of its nearest ancestor that has one, staying below the root.
+DOMNode* CDomCursor::FollowingInOrder(DOMNode* node)
+{
+    while (node != m_pRoot) {
+        if (DOMNode* sibling = node->getNextSibling()) {
+            return sibling;
+        }
+        if (m_parents.empty()) {
+            node = node->getParentNode();
+        } else {
+            node = m_parents.back();
+            m_parents.pop_back();
+        }
+        if (!node) {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 DOMNode* CDomCursor::Previous()
 {
-    return m_pWalker ? m_pWalker->previousNode() : nullptr;
+    DOMNode* node = m_pCurrent;
+    while (node && node != m_pRoot) {
+        if (DOMNode* sibling = node->getPreviousSibling()) {
+            node = sibling;
+            while (DOMNode* last = LastChildToWalk(node)) {
+                node = last;
+            }
+        } else {
+            node = node->getParentNode();
+        }
+        if (node && Accepts(node)) {
+            m_pCurrent = node;
+            return node;
+        }
+    }
+    return nullptr;
 }
 
 DOMNode* CDomCursor::Current() const
 {
-    return m_pWalker ? m_pWalker->getCurrentNode() : nullptr;
+    return m_pCurrent;
 }
 
 void CDomCursor::SetCurrent(DOMNode* node)
 {
-    if (m_pWalker && node) {
-        m_pWalker->setCurrentNode(node);
+    if (m_pRoot && node) {
+        m_pCurrent = node;
     }
 }

@@ -2,28 +2,30 @@
 
 #include <xercesc/dom/DOM.hpp>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 // What a document-order cursor stops at.
 enum class EDomFilter {
-    Lines,           // Line
-    LinesAndBreaks,  // Line, pbreak
-    PageBreaks,      // pbreak
-    PageText,        // Line, header, footer, pbreak
-    NonBlankLines,   // Line without Empty
-    Annotations,     // Anno, Quickmark
-    People,          // Witness, Examiner
-    NoteText,        // BR elements and text nodes
-    Videos,          // video
-    Issues,          // Issue
-    Exhibits,        // Exhibit
-    ExhibitRefsOf,   // ExhibitRef whose ID is the parameter
-    ByName,          // elements named by the parameter
+    Lines,                 // Line
+    LinesAndBreaks,        // Line, pbreak
+    PageBreaks,            // pbreak
+    PageText,              // Line, header, footer, pbreak
+    NonBlankLines,         // Line without Empty
+    Annotations,           // Anno, Quickmark
+    People,                // Witness, Examiner
+    NoteText,              // BR elements and text nodes
+    Videos,                // video
+    Issues,                // Issue
+    Exhibits,              // Exhibit
+    ExhibitRefsOf,         // ExhibitRef whose ID is the parameter
+    ExhibitRefsAndBreaks,  // ExhibitRef, pbreak
+    ByName,                // elements named by the parameter
 };
 
 // Walks the nodes below a root in document order, stopping at those the filter accepts. Next and Previous
 // make the node found current and return it; at the end they return null and leave the cursor where it is.
+// The cursor holds only its current node, so the document may change between steps.
 class CDomCursor {
 public:
     CDomCursor(xercesc::DOMNode* root, EDomFilter filter, std::u16string parameter = {});
@@ -41,9 +43,14 @@ public:
     xercesc::DOMElement* PreviousElement() { return static_cast<xercesc::DOMElement*>(Previous()); }
 
 private:
-    class CFilter;
-    std::unique_ptr<CFilter> m_pFilter;
-    xercesc::DOMTreeWalker* m_pWalker = nullptr;
+    bool Accepts(const xercesc::DOMNode* node) const;
+    xercesc::DOMNode* FollowingInOrder(xercesc::DOMNode* node);
+
+    xercesc::DOMNode* m_pRoot;
+    xercesc::DOMNode* m_pCurrent;
+    EDomFilter m_filter;
+    std::u16string m_szParameter;
+    std::vector<xercesc::DOMNode*> m_parents;  // parents met on the way down during one step
 };
 
 // The filter's decision for one node, as a free function tests can call.

@@ -8,6 +8,7 @@
 #include "importer/SImportState.h"
 
 #include <memory>
+#include <unordered_map>
 
 // The transcript importer ("Parser 2.1"): reads a transcript file of any supported type into the
 // transcript DOM, rebuilds its structure stage by stage, and answers the reading operations over it.
@@ -144,8 +145,13 @@ private:
         xercesc::DOMElement* pBreak;
         int iLinesAfter;
     };
+    struct SReferenceEntry {
+        xercesc::DOMElement* pReference;
+        xercesc::DOMElement* pNextBreak;  // the first pbreak after it, which numbers its page
+    };
     xercesc::DOMElement* NextLineNode();
     void BuildPageIndex();
+    void BuildReferenceIndex();
     void ReadAnnotationPosition(xercesc::DOMElement* element, STranscriptAnnotation& annotation);
     std::string CommentText(const xercesc::DOMElement* element);
 
@@ -159,10 +165,14 @@ private:
     std::unique_ptr<CDomCursor> m_pLines;
     std::unique_ptr<CDomCursor> m_pVideos;
     std::unique_ptr<CDomCursor> m_pExhibits;
-    std::unique_ptr<CDomCursor> m_pExhibitReferences;
     std::unique_ptr<CDomCursor> m_pPeople;
     std::unique_ptr<CDomCursor> m_pAnnotations;
     std::unique_ptr<CDomCursor> m_pIssues;
     std::vector<SPageEntry> m_pageIndex;  // every pbreak with the number of Line elements after it
     bool m_bPageIndexBuilt = false;
+    // Every ExhibitRef by its ID, in document order, built once per DOM like the page index.
+    std::unordered_map<std::u16string, std::vector<SReferenceEntry>> m_referenceIndex;
+    bool m_bReferenceIndexBuilt = false;
+    const std::vector<SReferenceEntry>* m_pReferences = nullptr;  // of the exhibit being read
+    std::size_t m_iNextReference = 0;
 };

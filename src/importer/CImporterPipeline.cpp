@@ -222,10 +222,12 @@ void CImporter::LogSummary()
 
 void CImporter::DestroyCursors()
 {
-    for (auto* cursor : {&m_pLines, &m_pVideos, &m_pExhibits, &m_pExhibitReferences, &m_pPeople,
-                         &m_pAnnotations, &m_pIssues}) {
+    for (auto* cursor : {&m_pLines, &m_pVideos, &m_pExhibits, &m_pPeople, &m_pAnnotations, &m_pIssues}) {
         cursor->reset();
     }
     m_pageIndex.clear();
     m_bPageIndexBuilt = false;
+    m_referenceIndex.clear();
+    m_bReferenceIndexBuilt = false;
+    m_pReferences = nullptr;
 }

@@ -104,28 +104,51 @@ int CImporter::GetNextExhibit(char* refId, int refIdLength, char* name, int name
     return FETCH_EXHIBIT;
 }
 
+void CImporter::BuildReferenceIndex()
+{
+    m_referenceIndex.clear();
+    std::vector<std::pair<std::vector<SReferenceEntry>*, std::size_t>> awaitingBreak;
+    CDomCursor cursor(m_dom.Root(), EDomFilter::ExhibitRefsAndBreaks);
+    while (DOMElement* node = cursor.NextElement()) {
+        if (NameIs(node, N::PageBreak)) {
+            for (auto [references, index] : awaitingBreak) {
+                (*references)[index].pNextBreak = node;
+            }
+            awaitingBreak.clear();
+        } else {
+            std::vector<SReferenceEntry>& references = m_referenceIndex[node->getAttribute(N::ID)];
+            awaitingBreak.emplace_back(&references, references.size());
+            references.push_back({node, nullptr});
+        }
+    }
+    m_bReferenceIndexBuilt = true;
+}
+
 void CImporter::BeginExhibitReferences(const char* exhibitId)
 {
     BeginResult();
-    m_pExhibitReferences =
-        std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::ExhibitRefsOf, Wide(exhibitId, m_dom));
+    if (!m_bReferenceIndexBuilt) {
+        BuildReferenceIndex();
+    }
+    auto found = m_referenceIndex.find(Wide(exhibitId, m_dom));
+    static const std::vector<SReferenceEntry> none;
+    m_pReferences = found == m_referenceIndex.end() ? &none : &found->second;
+    m_iNextReference = 0;
 }
 
 int CImporter::GetNextExhibitReference(char* description, int descriptionLength, char* pageNumber,
                                        int pageNumberLength)
 {
-    if (!m_pExhibitReferences) {
+    if (!m_pReferences) {
         BeginExhibitReferences("");
     }
     BeginResult();
-    DOMElement* reference = m_pExhibitReferences->NextElement();
-    if (!reference) {
+    if (m_iNextReference >= m_pReferences->size()) {
         return SetFetchResult(FETCH_NO_MORE_EXHIBIT_REFERENCES, "No more exhibit instances to fetch");
     }
-    m_dom.CopyOut(m_dom.GetAttribute(reference, N::Desc), description, descriptionLength);
-    CDomCursor breaks(m_dom.Root(), EDomFilter::PageBreaks);
-    breaks.SetCurrent(reference);
-    m_dom.CopyOut(m_dom.GetAttribute(breaks.NextElement(), N::Number), pageNumber, pageNumberLength);
+    const SReferenceEntry& entry = (*m_pReferences)[m_iNextReference++];
+    m_dom.CopyOut(m_dom.GetAttribute(entry.pReference, N::Desc), description, descriptionLength);
+    m_dom.CopyOut(m_dom.GetAttribute(entry.pNextBreak, N::Number), pageNumber, pageNumberLength);
     return FETCH_EXHIBIT_REFERENCE;
 }
 

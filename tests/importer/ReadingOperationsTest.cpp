@@ -25,9 +25,9 @@ const char* const kTranscript =
 <pbreak Number="0"><header>CASE HEADER</header></pbreak>
 <Line Number="1" TimeStamp="10:00:00:000" ms="36000000" AbsNum="0">Q. One<Witness ID="Wit1" Name="Jane Roe" Status="Sworn"/></Line>
 <Line Number="2" Empty="" TimeStamp="10:00:00:001" ms="36000001" fakeTime="" AbsNum="1"></Line>
-<Line Number="3" Conf="87" AbsNum="2">A. Two<ExhibitRef ID="Exh7" Desc="Exhibit 1 shown"/><Examiner ID="Exa2" Name="Mr Smith" Status="Direct"/></Line>
+<Line Number="3" Conf="87" AbsNum="2">A. Two<ExhibitRef ID="Exh7" Desc="Exhibit 1 shown"/><ExhibitRef ID="Exh7" Desc="twice"/><Examiner ID="Exa2" Name="Mr Smith" Status="Direct"/></Line>
 <pbreak Number="12"><footer>Page 12</footer></pbreak>
-<Line Number="1" AbsNum="3">Q. Three<ExhibitRef ID="Exh7" Desc="again"/></Line>
+<Line Number="1" AbsNum="3">Q. Three<ExhibitRef ID="Exh8" Desc="other"/><ExhibitRef ID="Exh7" Desc="again"/></Line>
 <pbreak Number="13"/>
 </Speech></Proceedings></TranscriptBody></Transcript>)";
 
@@ -143,13 +143,19 @@ TEST_F(ReadingOperationsTest, VideosExhibitsReferencesAndPeople)
     EXPECT_EQ(std::string(a) + "|" + b + "|" + c, "Exh7|Exhibit 1|/x/a.pdf");
     EXPECT_EQ(m_importer.GetNextExhibit(a, 64, b, 64, c, 64), FETCH_NO_MORE_EXHIBITS);
 
-    m_importer.BeginExhibitReferences("Exh7");
-    std::vector<std::string> references;
-    while (m_importer.GetNextExhibitReference(a, 64, b, 64) == FETCH_EXHIBIT_REFERENCE) {
-        references.push_back(std::string(a) + "@" + b);
-    }
-    EXPECT_EQ(references, (std::vector<std::string>{"Exhibit 1 shown@12", "again@13"}));
+    auto references = [&](const char* exhibitId) {
+        m_importer.BeginExhibitReferences(exhibitId);
+        std::vector<std::string> found;
+        while (m_importer.GetNextExhibitReference(a, 64, b, 64) == FETCH_EXHIBIT_REFERENCE) {
+            found.push_back(std::string(a) + "@" + b);
+        }
+        return found;
+    };
+    EXPECT_EQ(references("Exh7"), (std::vector<std::string>{"Exhibit 1 shown@12", "twice@12", "again@13"}));
     EXPECT_EQ(m_importer.GetResultCode(), FETCH_NO_MORE_EXHIBIT_REFERENCES);
+    EXPECT_EQ(references("Exh8"), (std::vector<std::string>{"other@13"}));
+    EXPECT_EQ(references("Exh9"), (std::vector<std::string>{}));
+    EXPECT_EQ(references("Exh7").size(), 3u);
 
     std::vector<std::string> people;
     for (int code; (code = m_importer.GetNextPerson(a, 64, b, 64, c, 64)) != FETCH_NO_MORE_PEOPLE;) {

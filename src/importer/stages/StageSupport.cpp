@@ -9,27 +9,12 @@ using namespace xercesc;
 
 std::vector<DOMElement*> CollectElements(DOMNode* root, EDomFilter filter)
 {
-    // The same nodes, in the same order, as a CDomCursor with this filter stops at; walked directly, since
-    // the library's tree walker costs several times more per node.
     std::vector<DOMElement*> elements;
-    if (!root) {
-        return elements;
-    }
-    const std::u16string noParameter;
-    DOMNode* node = root->getFirstChild();
-    while (node) {
-        if (node->getNodeType() == DOMNode::ELEMENT_NODE &&
-            FilterNode(filter, noParameter, node) == DOMNodeFilter::FILTER_ACCEPT) {
+    CDomCursor cursor(root, filter);
+    while (DOMNode* node = cursor.Next()) {
+        if (node->getNodeType() == DOMNode::ELEMENT_NODE) {
             elements.push_back(static_cast<DOMElement*>(node));
         }
-        if (DOMNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node != root && !node->getNextSibling()) {
-            node = node->getParentNode();
-        }
-        node = node == root ? nullptr : node->getNextSibling();
     }
     return elements;
 }
