@@ -13,7 +13,7 @@ cd "$top"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(build-essential cmake pkg-config clang libclang-rt-14-dev
-          libxerces-c-dev libzip-dev libssl-dev libglib2.0-dev mdbtools mdbtools-dev
+          libxerces-c-dev libzip-dev zlib1g-dev libssl-dev libglib2.0-dev mdbtools mdbtools-dev
           libavformat-dev libavcodec-dev libavutil-dev wv
           libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
           libxml2-utils zip unzip ffmpeg python3 time

@@ -1,5 +1,7 @@
 #include "package/CKapArchive.h"
 
+#include "package/CDeflatedSource.h"
+#include "package/CMemberDeflater.h"
 #include "package/PackageNames.h"
 
 #include <zip.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +28,9 @@ namespace {
 
 using ArchivePtr = std::unique_ptr<zip_t, void (*)(zip_t*)>;
 
-constexpr zip_uint32_t kCompressionLevel = 6;
+// A member deflated ahead of time is held in memory until it is written; larger ones are deflated by
+// libzip itself while it writes them.
+constexpr std::uint64_t kMaxMemberBytesDeflatedAhead = std::uint64_t(64) << 20;
 
 std::vector<std::string> RegularFilesIn(const std::string& directory, std::error_code& error)
 {
@@ -92,6 +97,63 @@ bool WriteAll(int fd, const char* data, std::size_t length)
     return true;
 }
 
+std::uint64_t FileSize(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
+}
+
+// How one member goes into the archive.
+struct SMemberPlan {
+    std::string szName;
+    std::string szPath;
+    zip_int32_t iMethod = ZIP_CM_DEFLATE;
+    std::size_t iAhead = SIZE_MAX;  // its index in the deflater, when it is deflated ahead of libzip
+};
+
+// Members whose first bytes deflate does not shrink (compressed images and documents) are stored, as
+// Info-ZIP does; the others are deflated ahead of libzip, on every core, unless they are too large to hold.
+std::vector<SMemberPlan> PlanMembers(const std::string& directory, const std::vector<std::string>& names,
+                                     unsigned threads, std::vector<std::string>& deflatedAhead)
+{
+    std::vector<SMemberPlan> plans;
+    for (const std::string& name : names) plans.push_back({name, directory + "/" + name});
+    std::vector<std::string> paths;
+    for (const SMemberPlan& plan : plans) paths.push_back(plan.szPath);
+    std::vector<bool> shrinks = CMemberDeflater::SamplesShrink(paths, threads);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (!shrinks[i]) {
+            plans[i].iMethod = ZIP_CM_STORE;
+        } else if (FileSize(plans[i].szPath) <= kMaxMemberBytesDeflatedAhead) {
+            plans[i].iAhead = deflatedAhead.size();
+            deflatedAhead.push_back(plans[i].szPath);
+        }
+    }
+    return plans;
+}
+
+// Adds the member, encrypted; the reason when it cannot be added.
+std::string AddMember(zip_t* archive, const SMemberPlan& plan, CMemberDeflater& deflater,
+                      const char* password)
+{
+    bool ahead = plan.iAhead != SIZE_MAX;
+    zip_source_t* source = ahead ? CDeflatedSource::Create(deflater, plan.iAhead, nullptr)
+                                 : zip_source_file(archive, plan.szPath.c_str(), 0, -1);
+    if (source == nullptr)
+        return "Cannot read '" + plan.szPath + "': " + zip_strerror(archive);
+    zip_int64_t index = zip_file_add(archive, plan.szName.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        zip_source_free(source);
+        return "Cannot add '" + plan.szName + "': " + zip_strerror(archive);
+    }
+    // A member deflated ahead tells libzip itself that it is deflated.
+    zip_uint32_t level = plan.iMethod == ZIP_CM_DEFLATE ? CMemberDeflater::kLevel : 0;
+    if ((!ahead && zip_set_file_compression(archive, zip_uint64_t(index), plan.iMethod, level) != 0) ||
+        zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password) != 0)
+        return "Cannot compress or encrypt '" + plan.szName + "': " + zip_strerror(archive);
+    return {};
+}
+
 }  // namespace
 
 bool CKapArchive::AskCancel()
@@ -128,26 +190,19 @@ bool CKapArchive::Create(const std::string& directory, const std::string& zipPat
     if (listError)
         return Fail("Cannot list directory '" + directory + "': " + listError.message());
 
+    unsigned threads = CMemberDeflater::DefaultThreadCount();
+    std::vector<std::string> deflatedAhead;
+    std::vector<SMemberPlan> plans = PlanMembers(directory, names, threads, deflatedAhead);
+    CMemberDeflater deflater(deflatedAhead, threads);  // outlives the archive, whose sources use it
+
     int code = 0;
     ArchivePtr archive(zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code), &zip_discard);
     if (!archive)
         return Fail("Cannot create archive '" + zipPath + "': " + LibzipError(code));
-    for (const std::string& name : names) {
-        std::string path = directory + "/" + name;
-        zip_source_t* source = zip_source_file(archive.get(), path.c_str(), 0, -1);
-        if (source == nullptr)
-            return Fail("Cannot read '" + path + "': " + zip_strerror(archive.get()));
-        zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_GUESS);
-        if (index < 0) {
-            zip_source_free(source);
-            return Fail("Cannot add '" + name + "': " + zip_strerror(archive.get()));
-        }
-        // libzip's own default level is its slowest; Info-ZIP's default (6) is what packages were made with.
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kCompressionLevel) !=
-                0 ||
-            zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
-                                    m_szPassword.c_str()) != 0)
-            return Fail("Cannot compress or encrypt '" + name + "': " + zip_strerror(archive.get()));
+    for (const SMemberPlan& plan : plans) {
+        std::string problem = AddMember(archive.get(), plan, deflater, m_szPassword.c_str());
+        if (!problem.empty())
+            return Fail(problem);
     }
     zip_register_progress_callback_with_state(
         archive.get(), 0.01,

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 using kaptest::ReadFile;
 using kaptest::TempDir;
@@ -69,6 +70,45 @@ TEST(KapArchive, StoresTopLevelFilesByBareNameReadableByInfoZip)
     EXPECT_EQ(archive.Extract(dir / "out.zip", 0, dir / "back"), 2);
     EXPECT_EQ(FilesIn(dir.Path() / "back"), (std::vector<std::string>{"report0.pdf", "transcript.txt"}));
     EXPECT_EQ(ReadFile(dir.Path() / "back" / "transcript.txt"), std::string(5000, 'x'));
+}
+
+// Info-ZIP stores a member that deflate makes no smaller; the archive does the same, deciding on its first
+// bytes, and writes many members at once.
+TEST(KapArchive, DeflatesWhatShrinksAndStoresTheRest)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "members");
+    std::string text;
+    while (text.size() < 300000)
+        text += "Q. Is this Exhibit " + std::to_string(text.size() % 89) + "?\r\nA. Yes.\r\n";
+    std::string noise(300000, '\0');
+    unsigned state = 7;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
+    std::map<std::string, std::string> members = {{"empty.txt", ""}, {"scan.pdf", noise}};
+    for (int i = 0; i < 9; ++i)
+        members["page" + std::to_string(i) + ".txt"] = text.substr(std::size_t(i) * 1000);
+    for (const auto& [name, content] : members) WriteFile(dir.Path() / "members" / name, content);
+
+    CKapArchive archive(kKapPassword);
+    ASSERT_TRUE(archive.Create(dir / "members", dir / "out.zip")) << archive.GetErrorText();
+    int error = 0;
+    zip_t* written = zip_open((dir / "out.zip").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(written, nullptr);
+    for (const auto& [name, content] : members) {
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat(written, name.c_str(), 0, &stat), 0) << name;
+        bool stored = name == "empty.txt" || name == "scan.pdf";
+        EXPECT_EQ(stat.comp_method, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
+        EXPECT_EQ(stat.encryption_method, ZIP_EM_TRAD_PKWARE) << name;
+    }
+    zip_discard(written);
+    if (RunQuietly("command -v unzip") == 0) {
+        EXPECT_EQ(RunQuietly("unzip -t -P tamvoril '" + (dir / "out.zip") + "'"), 0);
+    }
+    fs::create_directory(dir.Path() / "back");
+    ASSERT_EQ(archive.Extract(dir / "out.zip", 0, dir / "back"), int(members.size()));
+    for (const auto& [name, content] : members)
+        EXPECT_EQ(ReadFile(dir.Path() / "back" / name), content) << name;
 }
 
 TEST(KapArchive, ExtractionStaysInsideTheTargetFolder)
