@@ -1,6 +1,7 @@
 #include "importer/DomWriter.h"
 
 #include "importer/CDomCursor.h"
+#include "importer/CDomSerialiser.h"
 #include "importer/CException.h"
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
@@ -11,8 +12,11 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace xercesc;
 
@@ -72,6 +76,16 @@ int ReplaceInValue(const XMLCh* value, std::u16string& replaced)
     return count;
 }
 
+// An attribute's value as its one text child, which is cheaper to ask than the attribute; null when the
+// value is made of more than one node.
+DOMText* ValueText(DOMNode* attribute)
+{
+    DOMNode* text = attribute->getFirstChild();
+    return text && text->getNodeType() == DOMNode::TEXT_NODE && !text->getNextSibling()
+               ? static_cast<DOMText*>(text)
+               : nullptr;
+}
+
 int ReplaceInNode(DOMNode* node)
 {
     std::u16string replaced;
@@ -85,7 +99,9 @@ int ReplaceInNode(DOMNode* node)
     } else if (DOMNamedNodeMap* attributes = node->getAttributes()) {
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             DOMNode* attribute = attributes->item(i);
-            if (int found = ReplaceInValue(attribute->getNodeValue(), replaced)) {
+            DOMText* text = ValueText(attribute);
+            const XMLCh* value = text ? text->getData() : attribute->getNodeValue();
+            if (int found = ReplaceInValue(value, replaced)) {
                 attribute->setNodeValue(replaced.c_str());
                 count += found;
             }
@@ -110,7 +126,7 @@ std::string Narrow(const XMLCh* message)
     return result;
 }
 
-void SerialiseChildren(DOMDocument* document, CCrLfFileTarget& target)
+void SerialiseWithLibrary(DOMDocument* document, CCrLfFileTarget& target)
 {
     DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(u"LS");
     std::unique_ptr<DOMLSSerializer, void (*)(DOMLSSerializer*)> serializer(
@@ -129,22 +145,56 @@ void SerialiseChildren(DOMDocument* document, CCrLfFileTarget& target)
     }
 }
 
+bool SerialiseQuickly(DOMDocument* document, CCrLfFileTarget& target)
+{
+    CDomSerialiser serialiser(
+        [&target](const char* bytes, std::size_t count) { target.Write(bytes, count); });
+    for (DOMNode* child = document->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() == DOMNode::DOCUMENT_TYPE_NODE) {
+            continue;
+        }
+        if (!serialiser.Write(child)) {
+            return false;
+        }
+        target.Write("\n");
+    }
+    return true;
+}
+
+// The document's children, each followed by a line break, written quickly; a document holding what the
+// quick writer leaves to the library is written again from the start by the library's serialiser.
+void SerialiseChildren(DOMDocument* document, CCrLfFileTarget& target, std::FILE* file)
+{
+    long start = std::ftell(file);
+    if (SerialiseQuickly(document, target)) {
+        return;
+    }
+    if (std::fflush(file) != 0 || std::fseek(file, start, SEEK_SET) != 0 ||
+        ::ftruncate(fileno(file), start) != 0) {
+        throw IMPORTER::CException(RESULT_DOM_FAILURE, "Failed writing the DOM file");
+    }
+    SerialiseWithLibrary(document, target);
+}
+
 }  // namespace
 
 int ReplaceCharactersXmlCannotHold(CTranscriptDom& dom)
 {
     int count = 0;
     DOMNode* root = dom.Root();
+    std::vector<DOMNode*> parents;  // of the current node, below the root
     for (DOMNode* node = root; node;) {
         count += ReplaceInNode(node);
         if (DOMNode* child = node->getFirstChild()) {
+            parents.push_back(node);
             node = child;
             continue;
         }
-        while (node && node != root && !node->getNextSibling()) {
-            node = node->getParentNode();
+        while (node != root && !node->getNextSibling()) {
+            node = parents.back();
+            parents.pop_back();
         }
-        node = (node && node != root) ? node->getNextSibling() : nullptr;
+        node = node != root ? node->getNextSibling() : nullptr;
     }
     return count;
 }
@@ -166,7 +216,7 @@ void WriteDomFile(CTranscriptDom& dom, const std::string& path, const std::strin
         SetNamespaceAttributes(dom, schemaName);
     }
     try {
-        SerialiseChildren(dom.Document(), target);
+        SerialiseChildren(dom.Document(), target, file.get());
     } catch (const DOMLSException& error) {
         throw IMPORTER::CException(RESULT_DOM_FAILURE, "%s", Narrow(error.getMessage()).c_str());
     } catch (const DOMException& error) {
