@@ -1,23 +1,15 @@
 #include "CTerminalProgress.h"
 
+#include "Interrupts.h"
+
 #include <unistd.h>
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
 constexpr std::size_t kBarCells = 30;
 constexpr std::size_t kLineWidth = 79;
-
-extern "C" void OnInterrupt(int)
-{
-    g_interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
-}
 
 }  // namespace
 
@@ -38,20 +30,6 @@ CTerminalProgress::~CTerminalProgress()
     Finish();
 }
 
-void CTerminalProgress::InstallInterruptCancel()
-{
-    g_interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-}
-
-void CTerminalProgress::RestoreInterrupt()
-{
-    std::signal(SIGINT, SIG_DFL);
-}
-
 void CTerminalProgress::SetStatusText(const char* text)
 {
     m_szStatus = text ? text : "";
@@ -65,9 +43,7 @@ void CTerminalProgress::SetPercent(int percent)
 
 bool CTerminalProgress::TestAndClearCancel()
 {
-    bool cancel = g_interrupted != 0;
-    g_interrupted = 0;
-    return cancel;
+    return TakeCancelRequest();
 }
 
 void CTerminalProgress::Draw()

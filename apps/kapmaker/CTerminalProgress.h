@@ -5,7 +5,7 @@
 #include <string>
 
 // Progress of long work on stderr: a one-line bar redrawn in place when stderr is a terminal, nothing
-// otherwise. A Ctrl-C (after InstallInterruptCancel) becomes a cancel request; a second one ends the program.
+// otherwise. A Ctrl-C during cancellable work (see Interrupts.h) is its cancel request.
 class CTerminalProgress : public CProgressDlgIntf {
 public:
     explicit CTerminalProgress(bool show);
@@ -15,9 +15,6 @@ public:
     void SetPercent(int percent) override;
     bool TestAndClearCancel() override;
     void Finish();  // ends the bar's line
-
-    static void InstallInterruptCancel();
-    static void RestoreInterrupt();
 
 private:
     void Draw();

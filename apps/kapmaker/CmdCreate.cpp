@@ -1,12 +1,14 @@
 #include "CTerminalProgress.h"
 #include "Command.h"
+#include "Interrupts.h"
 
+#include "control/CHeadlessApp.h"
 #include "control/ITranscriptImporter.h"
+#include "control/OutputFile.h"
 #include "formats/TextConversion.h"
 #include "package/KapInspection.h"
-#include "workspace/CHeadlessApp.h"
-#include "workspace/CHeadlessWorkspace.h"
 #include "workspace/CRegionalDateFormat.h"
+#include "workspace/CWorkspace.h"
 #include "workspace/WorkspaceReport.h"
 
 #include <cstdio>
@@ -74,7 +76,7 @@ public:
         sub.add_option("--date", m_szDate, "Transcript date to store: \"YYYY/MM/DD HH:MM\"");
     }
 
-    int Run(const SGlobalOptions& global) override
+    int Run(const SGlobalOptions& global, CHeadlessApp& app) override
     {
         std::vector<SExhibitArgument> arguments;
         for (const std::string& text : m_exhibits) {
@@ -87,34 +89,47 @@ public:
         std::string folder = std::filesystem::path(m_szOutput).parent_path().string();
         if (!folder.empty() && !std::filesystem::is_directory(folder))
             return Fail("the folder '" + folder + "' of the package does not exist");
+        std::string input = InputNamedByTheOutput(arguments);
+        if (!input.empty())
+            return Fail("the package '" + m_szOutput + "' would replace '" + input + "', which goes into it");
         int date[5] = {};
         std::string dateError;
         if (!m_szDate.empty() && !ParseTranscriptDate(m_szDate, date, dateError))
             return Fail(dateError);
 
-        CHeadlessApp app(global.bAssumeYes, false);
         CTerminalProgress progress(!global.bQuiet);
-        CHeadlessWorkspace workspace(&app, &progress);
-        CTerminalProgress::InstallInterruptCancel();
+        CWorkspace workspace(&app, &progress);
+        BeginCancellableWork();
         int result = Create(workspace, arguments, date);
-        CTerminalProgress::RestoreInterrupt();
+        EndCancellableWork();
         progress.Finish();
         return result;
     }
 
 private:
-    int Create(CHeadlessWorkspace& workspace, const std::vector<SExhibitArgument>& arguments,
-               const int (&date)[5])
+    // The transcript or exhibit that the output names, or empty.
+    std::string InputNamedByTheOutput(const std::vector<SExhibitArgument>& arguments) const
     {
-        if (!workspace.ImportTranscript(m_szTranscript))
-            return 1;
+        std::vector<std::string> inputs = {m_szTranscript};
+        for (const SExhibitArgument& argument : arguments) inputs.push_back(argument.szPath);
+        for (const std::string& input : inputs)
+            if (IsSameFile(m_szOutput, input))
+                return input;
+        return "";
+    }
+
+    int Create(CWorkspace& workspace, const std::vector<SExhibitArgument>& arguments, const int (&date)[5])
+    {
+        EImportOutcome imported = workspace.ImportTranscript(STranscriptImportRequest(m_szTranscript));
+        if (imported != EImportOutcome::Imported)
+            return imported == EImportOutcome::Cancelled ? 130 : 1;
         std::vector<std::string> notices;
         std::string error;
         if (!workspace.AddExhibits(arguments, notices, error))
             return Fail(error);
         for (const std::string& notice : notices)
             std::fprintf(stderr, "kapmaker create: %s\n", notice.c_str());
-        workspace.MatchExhibits();
+        workspace.RematchExhibits();
         ITranscriptImporter& importer = *workspace.Importer();
         if (!m_szName.empty())
             importer.SetTranscriptName(AsCp1252(m_szName).c_str());
@@ -122,10 +137,14 @@ private:
             importer.SetDate(date[0], date[1], date[2], date[3], date[4]);
         std::printf("%s%s", DescribeTranscript(importer, workspace.GetTranscriptPath()).c_str(),
                     DescribeExhibits(workspace.Exhibits()).c_str());
-        SCreateKapResult created = workspace.CreateKap(m_szOutput);
+        if (workspace.CreateKap(false) != CREATE_STARTED)
+            return 1;
+        SCreateKapResult created = workspace.RunCreateKap(m_szOutput);
+        workspace.FinishCreateKap(created);
         if (!created.szErrorText.empty())
             return created.szErrorText == "User cancelled KAP creation process" ? 130 : 1;
-        PrintPackage(created.szCreatedPath);
+        if (!IsInPlaceOutput(created.szCreatedPath))
+            PrintPackage(created.szCreatedPath);
         return 0;
     }
 

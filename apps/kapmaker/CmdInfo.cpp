@@ -19,7 +19,7 @@ public:
         sub.add_option("PACKAGE", m_szPackage, "The package (.kap) to inspect")->required();
     }
 
-    int Run(const SGlobalOptions&) override
+    int Run(const SGlobalOptions&, CHeadlessApp&) override
     {
         SKapInspection inspection;
         std::string error;

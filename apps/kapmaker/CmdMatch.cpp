@@ -1,12 +1,13 @@
 #include "CTerminalProgress.h"
 #include "Command.h"
+#include "Interrupts.h"
 
+#include "control/CHeadlessApp.h"
 #include "exhibits/CExhibitList.h"
 #include "exhibits/ExhibitText.h"
 #include "formats/CImporterTextReader.h"
 #include "formats/TextConversion.h"
-#include "workspace/CHeadlessApp.h"
-#include "workspace/CHeadlessWorkspace.h"
+#include "workspace/CWorkspace.h"
 #include "workspace/ExhibitArguments.h"
 #include "workspace/WorkspaceReport.h"
 
@@ -151,7 +152,7 @@ public:
         sub.add_flag("--json", m_bJson, "Print the exhibits and their hits as JSON");
     }
 
-    int Run(const SGlobalOptions& global) override
+    int Run(const SGlobalOptions& global, CHeadlessApp& app) override
     {
         std::vector<SExhibitArgument> arguments;
         std::string error;
@@ -162,15 +163,14 @@ public:
         if (!problem.empty()) {
             return Fail("cannot read '" + m_szTranscript + "': " + problem);
         }
-        CHeadlessApp app(global.bAssumeYes, false);
         CTerminalProgress progress(!global.bQuiet);
-        CHeadlessWorkspace workspace(&app, &progress);
-        CTerminalProgress::InstallInterruptCancel();
-        bool imported = workspace.ImportTranscript(m_szTranscript);
-        CTerminalProgress::RestoreInterrupt();
+        CWorkspace workspace(&app, &progress);
+        BeginCancellableWork();
+        EImportOutcome imported = workspace.ImportTranscript(STranscriptImportRequest(m_szTranscript));
+        EndCancellableWork();
         progress.Finish();
-        if (!imported) {
-            return 1;
+        if (imported != EImportOutcome::Imported) {
+            return imported == EImportOutcome::Cancelled ? 130 : 1;
         }
         std::vector<std::string> notices;
         bool added = workspace.AddExhibits(arguments, notices, error);
@@ -180,7 +180,7 @@ public:
         if (!added) {
             return Fail(error);
         }
-        workspace.MatchExhibits();
+        workspace.RematchExhibits();
         CImporterTextReader reader(workspace.Importer(), app.GetLogger());
         std::vector<std::string> lines = ReadLineTexts(reader, workspace.GetBlankLineMode());
         CMatchReport report(workspace.Exhibits(), lines);

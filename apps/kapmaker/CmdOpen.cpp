@@ -1,12 +1,12 @@
 #include "CTerminalProgress.h"
 #include "Command.h"
+#include "Interrupts.h"
 
-#include "workspace/CHeadlessApp.h"
-#include "workspace/CHeadlessWorkspace.h"
+#include "control/CHeadlessApp.h"
+#include "workspace/CWorkspace.h"
 #include "workspace/WorkspaceReport.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -22,30 +22,26 @@ public:
     {
         sub.add_option("PACKAGE", m_szPackage, "The package (.kap) to open")->required();
         sub.add_option(
-            "-d,--directory", m_szDirectory,
-            "Folder to unpack into (created when missing; default: the working folder for opened packages)");
+            "-d,--directory", m_options.szDirectory,
+            "Folder to unpack into and keep (made when missing); without it the package is unpacked into a working folder that goes when kapmaker ends");
+        sub.add_flag("--overwrite", m_options.bOverwrite,
+                     "Let the package's files replace files of the same name already in the folder");
         sub.add_flag("--accept-old", m_bAcceptOld,
                      "Also open old packages that have no encrypted exhibit index");
     }
 
-    int Run(const SGlobalOptions& global) override
+    int Run(const SGlobalOptions& global, CHeadlessApp& app) override
     {
-        if (!m_szDirectory.empty()) {
-            std::error_code error;
-            std::filesystem::create_directories(m_szDirectory, error);
-            if (error) {
-                std::fprintf(stderr, "kapmaker open: cannot create '%s': %s\n", m_szDirectory.c_str(),
-                             error.message().c_str());
-                return 2;
-            }
-        }
-        CHeadlessApp app(global.bAssumeYes, m_bAcceptOld);
+        app.SetAllowsOldPackages(m_bAcceptOld);
         CTerminalProgress progress(!global.bQuiet);
-        CHeadlessWorkspace workspace(&app, &progress);
-        CTerminalProgress::InstallInterruptCancel();
-        SExtractKapResult opened = workspace.OpenKap(m_szPackage, m_szDirectory);
-        CTerminalProgress::RestoreInterrupt();
+        CWorkspace workspace(&app, &progress);
+        if (!workspace.CheckPackageExtension(m_szPackage))
+            return 2;
+        BeginCancellableWork();
+        SExtractKapResult opened = workspace.RunOpenKap(m_szPackage, m_options);
+        EndCancellableWork();
         progress.Finish();
+        workspace.FinishOpenKap(m_szPackage, opened);
         if (opened.bFailed) {
             std::fprintf(stderr, "kapmaker open: '%s' could not be opened\n", m_szPackage.c_str());
             return 1;
@@ -62,7 +58,7 @@ public:
 
 private:
     std::string m_szPackage;
-    std::string m_szDirectory;
+    SOpenKapOptions m_options;
     bool m_bAcceptOld = false;
 };
 

@@ -1,9 +1,9 @@
 #include "Command.h"
 
+#include "control/CHeadlessApp.h"
 #include "control/CHiveFile.h"
 #include "control/CImportSettings.h"
 #include "control/CRegistry.h"
-#include "control/IEXEApp.h"
 
 #include <cstdio>
 #include <utility>
@@ -28,10 +28,9 @@ public:
         sub.add_flag("--reset", m_bReset, "Store every import option's default first");
     }
 
-    int Run(const SGlobalOptions&) override
+    int Run(const SGlobalOptions&, CHeadlessApp& app) override
     {
-        IEXEApp* app = GetExeApp();
-        CRegistry* registry = app ? app->GetRegistry() : nullptr;
+        CRegistry* registry = app.GetRegistry();
         if (!registry) {
             std::fprintf(stderr, "kapmaker options: the settings are not available\n");
             return 1;

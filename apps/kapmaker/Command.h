@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CHeadlessApp;
+
 // Options every sub-command sees, set on the main command line.
 struct SGlobalOptions {
     bool bAssumeYes = false;  // answer yes/no questions with yes (default: no)
@@ -14,14 +16,15 @@ struct SGlobalOptions {
 };
 
 // One sub-command of kapmaker. Each lives in a .cpp of its own and registers itself with
-// KAP_REGISTER_COMMAND, so adding a command touches one file.
+// KAP_REGISTER_COMMAND, so adding a command touches one file. Run works through the process's one
+// application object, which main makes before it and removes after it.
 class Command {
 public:
     virtual ~Command() = default;
     virtual const char* Name() const = 0;
     virtual const char* Summary() const = 0;
     virtual void Configure(CLI::App& sub) = 0;
-    virtual int Run(const SGlobalOptions& global) = 0;
+    virtual int Run(const SGlobalOptions& global, CHeadlessApp& app) = 0;
 };
 
 using CommandFactory = std::function<std::unique_ptr<Command>()>;

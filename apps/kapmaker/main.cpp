@@ -1,7 +1,8 @@
-#include "CliApp.h"
 #include "Command.h"
+#include "Interrupts.h"
 
 #include "Version.h"
+#include "control/CHeadlessApp.h"
 
 #include <cstdio>
 #include <exception>
@@ -39,11 +40,12 @@ int main(int argc, char** argv)
         return app.exit(error);
     }
 
-    CCliApp services(global);
+    CHeadlessApp services(global.bAssumeYes);
+    InstallInterruptHandling(services.GetWorkingRoot());
     for (auto& command : commands) {
         if (app.got_subcommand(command->Name())) {
             try {
-                return command->Run(global);
+                return command->Run(global, services);
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "kapmaker %s: %s\n", command->Name(), error.what());
                 return 1;

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -27,8 +26,6 @@ namespace {
 
 constexpr int MAX_DELETE_DEPTH = 256;
 constexpr int ERROR_TEXT_BUFFER = 200;
-constexpr auto OPENER_WAIT = std::chrono::seconds(3);
-constexpr auto OPENER_POLL = std::chrono::milliseconds(20);
 
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -68,22 +65,14 @@ bool ListNames(int directoryFd, std::vector<std::string>& names)
     return complete;
 }
 
-int ShellResultOfExit(int status)
+// A temporary-directory name prefix that cannot leave its folder.
+std::string SafePrefix(const char* prefix)
 {
-    if (!WIFEXITED(status)) {
-        return SHELL_ASSOCIATION_INCOMPLETE;
+    std::string safe = prefix ? prefix : "";
+    for (char& c : safe) {
+        c = c == '/' ? '_' : c;
     }
-    switch (WEXITSTATUS(status)) {
-        case 0:
-            return SHELL_SUCCESS;
-        case 2:
-            return SHELL_FILE_NOT_FOUND;
-        case 3:  // xdg-open: a required tool could not be found
-        case 4:  // xdg-open: the action failed, typically no program for the type
-            return SHELL_NO_ASSOCIATION;
-        default:
-            return SHELL_ASSOCIATION_INCOMPLETE;
-    }
+    return safe;
 }
 
 int ShellResultOfSpawnError(int error)
@@ -253,19 +242,7 @@ int CFileUtils::LaunchOpener(const std::string& path)
         Log("ShellOpen could not start '%s': %s", m_szOpenCommand.c_str(), std::strerror(error));
         return ShellResultOfSpawnError(error);
     }
-    auto deadline = std::chrono::steady_clock::now() + OPENER_WAIT;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) {
-            return ShellResultOfExit(status);
-        }
-        if (done < 0 && errno != EINTR) {
-            return SHELL_SUCCESS;
-        }
-        std::this_thread::sleep_for(OPENER_POLL);
-    }
-    // Still running: it is showing the document. Reap it when it ends.
+    // The opener shows the document for as long as it likes; its end is collected on the side.
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();
     return SHELL_SUCCESS;
 }
@@ -274,6 +251,9 @@ std::string CFileUtils::GetTempDir(const char* prefix, bool clean, int number)
 {
     char name[32];
     std::snprintf(name, sizeof name, "tempDir%d", number);
+    if (!m_szWorkingRoot.empty()) {
+        return WorkingRootTempDir(prefix, clean, number);
+    }
     CRegistry* registry = m_pApp ? m_pApp->GetRegistry() : nullptr;
     std::string stored = registry ? registry->ReadString(name) : "";
     if (stored.size() <= 3) {
@@ -304,13 +284,26 @@ std::string CFileUtils::GetTempDir(const char* prefix, bool clean, int number)
     return InventTempDir(prefix, clean, number);
 }
 
+std::string CFileUtils::WorkingRootTempDir(const char* prefix, bool clean, int number)
+{
+    std::string path = m_szWorkingRoot + "/" + SafePrefix(prefix) + std::to_string(number);
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        Log("_mkdir failed to make directory '%s'", path.c_str());
+        return "";
+    }
+    if (InspectTempDir(path) != ETempDirState::USABLE) {
+        Log("'%s' is not a directory of this user; it is not used", path.c_str());
+        return "";
+    }
+    if (clean) {
+        EmptyDirectory(path);
+    }
+    return path;
+}
+
 std::string CFileUtils::InventTempDir(const char* prefix, bool clean, int number)
 {
-    std::string safePrefix = prefix ? prefix : "";
-    for (char& c : safePrefix) {
-        c = c == '/' ? '_' : c;
-    }
-    std::string path = TmpFolder() + "/" + safePrefix + std::to_string(number) + "XXXXXX";
+    std::string path = TmpFolder() + "/" + SafePrefix(prefix) + std::to_string(number) + "XXXXXX";
     if (!mkdtemp(path.data())) {
         int error = errno;
         Log("_tempname failed to give us a unique file name");

@@ -23,18 +23,25 @@ public:
     static std::string ChangeExtension(const std::string& path, const std::string& extension);
     static std::string GetDirectoryOf(const std::string& path);
 
-    // Opens the document with its associated program; an empty text on success, else the error text.
+    // Opens the document with its associated program, started on its own and never waited for; an empty
+    // text when it started, else the error text.
     std::string ShellOpen(void* parent, const std::string& path);
     // The program that opens documents ("xdg-open"); tests put a script of their own in its place.
     void SetOpenCommand(const std::string& command) { m_szOpenCommand = command; }
 
+    // The numbered temporary directory, made when needed and emptied first when clean is set; empty when it
+    // cannot be had.
     std::string GetTempDir(const char* prefix, bool clean, int number);
+    // Keeps this process's numbered temporary directories below root ("<root>/<prefix><n>") instead of
+    // remembering them in the settings, so that they are the process's own and go with root.
+    void SetWorkingRoot(const std::string& root) { m_szWorkingRoot = root; }
     int EmptyDirectory(const std::string& directory);
     void DeleteTempDirAndContents(const std::string& directory);
 
 private:
     int LaunchOpener(const std::string& path);
     std::string InventTempDir(const char* prefix, bool clean, int number);
+    std::string WorkingRootTempDir(const char* prefix, bool clean, int number);
     std::string RememberTempDir(int number, const std::string& path, bool clean);
     void DeleteContents(int directoryFd, const std::string& path, int depth);
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -42,6 +49,7 @@ private:
     IEXEApp* m_pApp;
     std::string m_szModulePath;
     std::string m_szOpenCommand = "xdg-open";
+    std::string m_szWorkingRoot;
     int m_iMajor = 0;
     int m_iMinor = 0;
     int m_iBuild = 0;

@@ -5,16 +5,17 @@
 #include "control/IEXEApp.h"
 #include "control/ILogger.h"
 #include "control/ITranscriptImporter.h"
+#include "control/OutputFile.h"
 #include "exhibits/CExhibitList.h"
 #include "formats/CDotVid.h"
 #include "formats/CPtf.h"
 #include "package/CKapFile.h"
 #include "package/PackageNames.h"
+#include "workspace/TranscriptImport.h"
 #include "workspace/WorkspaceLog.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -22,12 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWorkingTempDir = 2;
-
-bool IsReadableFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return bool(in);
-}
 
 bool WritePtf(ITranscriptImporter& importer, const std::string& path)
 {
@@ -88,7 +83,9 @@ private:
             return false;
         }
         m_result.szDomPath = m_szWorkDir + "/transcript-dom.xml";
-        m_request.pImporter->WriteDom(m_result.szDomPath.c_str(), "");
+        if (m_request.pImporter->WriteDom(m_result.szDomPath.c_str(), "") != 0)
+            return Fail("Cannot write the transcript DOM '" + m_result.szDomPath +
+                        "': " + m_request.pImporter->GetErrorText());
         WorkspaceLog(m_pLogger, "Importer wrote DOM to %s", m_result.szDomPath.c_str());
         return !CancelRequested();
     }
@@ -129,35 +126,57 @@ private:
         std::string original = m_szTranscriptPath;
         m_szTranscriptPath = ptfPath;
         std::string vidPath = m_szWorkDir + "/transcript.vid";
-        if (isPtf) {
-            CopySiblingVid(original, vidPath);
-        } else {
-            CDotVid(m_pLogger).WriteFromImporter(vidPath, *m_request.pImporter);
-            WorkspaceLog(m_pLogger, "Created new VID file from importer");
-            if (fs::exists(vidPath))
-                m_szVideoPath = vidPath;
-        }
+        if (isPtf)
+            return CopySiblingVid(original, vidPath);
+        if (!CDotVid(m_pLogger).WriteFromImporter(vidPath, *m_request.pImporter))
+            return Fail("Cannot write the video sync file '" + vidPath + "'");
+        WorkspaceLog(m_pLogger, "Created new VID file from importer");
+        if (fs::exists(vidPath))
+            m_szVideoPath = vidPath;
         return true;
     }
 
-    void CopySiblingVid(const std::string& transcript, const std::string& vidPath)
+    // A video sync file that travels with the transcript must arrive whole, or there is no package.
+    bool CopySiblingVid(const std::string& transcript, const std::string& vidPath)
     {
-        std::string sibling = fs::path(transcript).replace_extension(".vid").string();
-        if (!IsReadableFile(sibling))
-            return;
+        std::string sibling = FindVideoSyncBeside(transcript);
+        if (sibling.empty())
+            return true;
         std::error_code error;
         fs::copy_file(sibling, vidPath, fs::copy_options::overwrite_existing, error);
         if (error) {
             WorkspaceLog(m_pLogger, "Failed to copy .vid file from %s to %s", sibling.c_str(),
                          vidPath.c_str());
-            return;
+            return Fail("Cannot copy the video sync file '" + sibling + "': " + error.message());
         }
         WorkspaceLog(m_pLogger, "Copied .vid file from %s to %s", sibling.c_str(), vidPath.c_str());
         m_szVideoPath = vidPath;
+        return true;
+    }
+
+    // An output that is one of the package's own inputs would destroy it.
+    bool RefuseOutputThatIsAnInput()
+    {
+        const std::string& output = m_request.szOutputPath;
+        std::vector<std::string> inputs = {m_request.szTranscriptPath, m_szVideoPath};
+        if (m_request.pExhibits)
+            for (const CExhibit& exhibit : m_request.pExhibits->GetExhibits())
+                inputs.push_back(exhibit.GetFullPath());
+        for (const std::string& input : inputs)
+            if (!input.empty() && IsSameFile(output, input)) {
+                Fail("The package '" + output + "' would replace '" + input + "', which goes into it");
+                return true;
+            }
+        return false;
     }
 
     SCreateKapResult Build()
     {
+        if (!m_request.szOutputPath.empty() && RefuseOutputThatIsAnInput())
+            return m_result;
+        // A device or other file that is not a regular one is written in place, never renamed over.
+        bool inPlace = !m_request.szOutputPath.empty() && IsInPlaceOutput(m_request.szOutputPath);
+        std::string builderOutput = inPlace ? m_szWorkDir + "/package.kap" : m_request.szOutputPath;
         CKapFile builder(m_request.pServices);
         WorkspaceLog(m_pLogger, "KAP creator will include transcript %s", m_szTranscriptPath.c_str());
         builder.SetTranscriptPath(m_szTranscriptPath);
@@ -174,7 +193,7 @@ private:
         void* window = m_request.pServices ? m_request.pServices->GetMainWindow() : nullptr;
         builder.SetOwnerWindow(window ? window : m_request.pOwnerWindow);
         builder.SetProgress(m_request.pProgress);
-        builder.SetOutputPath(m_request.szOutputPath);
+        builder.SetOutputPath(builderOutput);
         builder.SetImporterFactory(m_request.importerFactory);
         builder.SetCreationTime(m_request.iCreationTime);
         if (!m_request.bPauseAtEnd)
@@ -183,17 +202,37 @@ private:
         if (result == 0)
             return Cancelled();
         if (result < 0) {
-            WorkspaceLog(m_pLogger, "KAP creation process failed");
-            m_result.szErrorText = "Failed to create the KAP file:\n" + LastErrorText();
-            if (m_pLogger)
-                m_pLogger->ShowWarning(m_result.szErrorText.c_str());
+            Fail(LastErrorText());
             return m_result;
         }
+        m_result.szCreatedPath = builder.GetOutputPath();
+        if (inPlace && !PlaceInOutput(builderOutput))
+            return m_result;
         WorkspaceLog(m_pLogger, "KAP creation process completed successfully");
         if (m_pLogger)
             m_pLogger->ShowInformation("KAP created successfully");
-        m_result.szCreatedPath = builder.GetOutputPath();
         return m_result;
+    }
+
+    bool PlaceInOutput(const std::string& built)
+    {
+        std::string error;
+        bool placed = PlaceOutputFile(built, m_request.szOutputPath, error);
+        std::error_code ignored;
+        fs::remove(built, ignored);
+        m_result.szCreatedPath = placed ? m_request.szOutputPath : std::string();
+        return placed || Fail("Cannot write the package to '" + m_request.szOutputPath + "': " + error);
+    }
+
+    // Ends the creation with the reason: logged, shown, and no package.
+    bool Fail(const std::string& reason)
+    {
+        WorkspaceLog(m_pLogger, "KAP creation process failed");
+        m_result.szErrorText = "Failed to create the KAP file:\n" + reason;
+        m_result.szCreatedPath.clear();
+        if (m_pLogger)
+            m_pLogger->ShowWarning(m_result.szErrorText.c_str());
+        return false;
     }
 
     SCreateKapResult Cancelled()

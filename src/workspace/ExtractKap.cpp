@@ -6,10 +6,12 @@
 #include "control/ILogger.h"
 #include "package/CCommentsFile.h"
 #include "package/CKapFile.h"
+#include "workspace/CUserUnpackFolder.h"
 #include "workspace/CreateKapWorker.h"
 #include "workspace/WorkspaceLog.h"
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -36,9 +38,7 @@ public:
         if (!m_result.bFailed)
             RestoreExhibits();
         if (m_result.bFailed) {
-            WorkspaceLog(m_pLogger, "Cleaning up after extract KAP failed or was cancelled");
-            if (m_pFiles && !m_result.szDirectory.empty())
-                m_pFiles->DeleteTempDirAndContents(m_result.szDirectory);
+            CleanUp();
         }
         if (m_request.pProgress)
             m_request.pProgress->HideProgress();
@@ -46,11 +46,24 @@ public:
     }
 
 private:
+    void CleanUp()
+    {
+        WorkspaceLog(m_pLogger, "Cleaning up after extract KAP failed or was cancelled");
+        if (!m_request.szTargetDirectory.empty()) {
+            if (m_pUserFolder)
+                m_pUserFolder->RemoveWhatWasWritten();
+        } else if (m_pFiles && !m_result.szDirectory.empty()) {
+            m_pFiles->DeleteTempDirAndContents(m_result.szDirectory);
+        }
+    }
+
     std::string Member(const char* name) const { return m_result.szDirectory + "/" + name; }
 
     bool Unpack()
     {
         m_result.szDirectory = m_request.szTargetDirectory;
+        if (!m_result.szDirectory.empty() && !PrepareUserFolder())
+            return false;
         if (m_result.szDirectory.empty() && m_pFiles)
             m_result.szDirectory = m_pFiles->GetTempDir(kWorkspaceTempPrefix, true, kUnpackTempDir);
         if (m_result.szDirectory.empty()) {
@@ -72,6 +85,20 @@ private:
             return false;
         }
         WorkspaceLog(m_pLogger, "Extracted %d files from the KAP", m_result.iExtracted);
+        return true;
+    }
+
+    // A folder the user named is checked before anything changes; refused, it stays as it was.
+    bool PrepareUserFolder()
+    {
+        auto folder = std::make_unique<CUserUnpackFolder>(m_result.szDirectory, m_request.bOverwrite);
+        std::string error;
+        if (!folder->Prepare(m_request.szPackagePath, error)) {
+            WorkspaceAlert(m_pLogger, "Cannot open KAP '%s': %s", m_request.szPackagePath.c_str(),
+                           error.c_str());
+            return false;
+        }
+        m_pUserFolder = std::move(folder);
         return true;
     }
 
@@ -141,6 +168,7 @@ private:
     const SExtractKapRequest& m_request;
     ILogger* m_pLogger;
     CFileUtils* m_pFiles;
+    std::unique_ptr<CUserUnpackFolder> m_pUserFolder;
     SExtractKapResult m_result;
     bool m_bHasExh = false;
     bool m_bHasEex = false;

@@ -13,7 +13,10 @@ struct SExtractKapRequest {
     IEXEApp* pServices = nullptr;
     CProgressDlgIntf* pProgress = nullptr;
     std::string szPackagePath;
-    std::string szTargetDirectory;  // empty: working directory 1, emptied first
+    // A folder the user names, made when missing; empty: working directory 1, emptied first. From a failed
+    // open only what it wrote is removed from a named folder, while working directory 1 goes whole.
+    std::string szTargetDirectory;
+    bool bOverwrite = false;  // the package's files may replace files already in the named folder
     std::function<void()> clearWorkspace;
     std::function<bool(const std::string&)> importTranscript;
     std::function<int(const std::string&)> readExhibitIndex;
@@ -22,7 +25,7 @@ struct SExtractKapRequest {
 struct SExtractKapResult {
     bool bFailed = true;
     int iExtracted = 0;
-    std::string szDirectory;       // where the package was unpacked (deleted again after a failure)
+    std::string szDirectory;       // where the package was unpacked (emptied again after a failure)
     std::string szTranscriptPath;  // the .txt or .ptf member: the loaded transcript path
     std::string szVideoPath;       // the .vid member, empty when there is none
     std::string szImportedPath;    // what was imported: the stored DOM by preference

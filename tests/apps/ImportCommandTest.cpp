@@ -109,10 +109,11 @@ TEST_F(ImportCommandTest, BadInputGetsAClearAnswer)
     EXPECT_EQ(Run("import " + Quote(Path("missing.txt"))), 1);
     EXPECT_THAT(err, HasSubstr("cannot read '" + Path("missing.txt") + "': No such file"));
     EXPECT_EQ(Run("import " + Quote(Path("folder"))), 1);
-    EXPECT_THAT(err, HasSubstr("it is a directory"));
+    EXPECT_THAT(err, HasSubstr("cannot read '" + Path("folder") + "': it is not a file"));
     for (const char* name : {"empty.txt", "binary.bin", "wide.txt"}) {
         int status = Run("import " + Quote(Path(name)) + " --dom " + Quote(Path("d.xml")));
-        EXPECT_TRUE(status == 0 || (status == 1 && err.rfind("Failed to import transcript: ", 0) == 0))
+        EXPECT_TRUE(status == 0 ||
+                    (status == 1 && err.find("Failed to import transcript: ") != std::string::npos))
             << name << ": " << status << " " << err;
     }
 }

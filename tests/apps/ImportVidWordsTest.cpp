@@ -68,7 +68,7 @@ TEST_F(ImportVidWordsTest, NoVideosNoFileAndAnUnwritableDumpFails)
     EXPECT_NE(err.find("the transcript has no videos"), std::string::npos);
 
     EXPECT_EQ(Import("Deposition of Jane Roe.txt", "--words '" + m_dir / "missing/w.txt" + "'"), 1);
-    EXPECT_NE(err.find("Unable to open dump file"), std::string::npos);
+    EXPECT_NE(err.find("cannot write the word index '" + m_dir / "missing/w.txt" + "'"), std::string::npos);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-#include "support/TestSupport.h"
+#include "apps/KapmakerRun.h"
+#include "package/CKapArchive.h"
+#include "package/KapSplit.h"
+#include "package/PackageFixture.h"
 
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+using kaptest::Quote;
 using kaptest::ReadFile;
 using kaptest::SamplePath;
 using kaptest::WriteFile;
@@ -17,34 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the built kapmaker with its settings and temporary folders inside the test's folder.
-class PackageCommandsTest : public testing::Test {
-protected:
-    PackageCommandsTest() { fs::create_directories(m_dir.Path() / "hives"); }
-
-    int Run(const std::string& arguments)
-    {
-        std::string command = "KAPMAKER_REGISTRY_DIR=" + Quote(m_dir / "hives") +
-                              " TEMP=" + Quote(m_dir.Path()) + " TMP=" + Quote(m_dir.Path()) + " " +
-                              KAPMAKER_EXE + " -q " + arguments + " >" + Quote(m_dir / "out.txt") + " 2>" +
-                              Quote(m_dir / "err.txt");
-        int status = std::system(command.c_str());
-        out = ReadFile(m_dir / "out.txt");
-        err = ReadFile(m_dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
-    kaptest::TempDir m_dir;
-    std::string out, err;
-};
+class PackageCommandsTest : public kaptest::KapmakerTest {};
 
 }  // namespace
 
@@ -155,4 +128,81 @@ TEST_F(PackageCommandsTest, CreateRejectsBadArgumentsBeforeWork)
               2);
     EXPECT_THAT(err, HasSubstr("The date '2005/02/30' does not exist: month 2 of 2005 has only 28 days"));
     EXPECT_FALSE(fs::exists(Path("a.kap")));
+}
+
+// A folder the user names for an open is the user's: a failed open removes only what it wrote there, and
+// files already in it are replaced only when asked to.
+TEST_F(PackageCommandsTest, OpenNeverDeletesOrOverwritesTheUsersFolder)
+{
+    ASSERT_EQ(
+        Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) + " -o " + Quote(Path("a.kap"))), 0)
+        << err;
+    std::string package = ReadFile(Path("a.kap"));
+    WriteFile(Path("truncated.kap"), package.substr(0, package.size() / 2));
+    fs::create_directories(Path("mine"));
+    WriteFile(Path("mine/keep.txt"), "the user's own file");
+    WriteFile(Path("mine/transcript.txt"), "the user's transcript");
+
+    EXPECT_NE(Run("open " + Quote(Path("truncated.kap")) + " -d " + Quote(Path("mine"))), 0);
+    EXPECT_NE(Run("open " + Quote(Path("a.kap")) + " -d " + Quote(Path("mine"))), 0);
+    EXPECT_THAT(err, HasSubstr("already holds 'transcript.txt'"));
+    EXPECT_EQ(FilesIn(Path("mine")), (std::vector<std::string>{"keep.txt", "transcript.txt"}));
+    EXPECT_EQ(ReadFile(Path("mine/transcript.txt")), "the user's transcript");
+
+    ASSERT_EQ(Run("open " + Quote(Path("a.kap")) + " -d " + Quote(Path("mine")) + " --overwrite"), 0) << err;
+    EXPECT_NE(ReadFile(Path("mine/transcript.txt")), "the user's transcript");
+    EXPECT_EQ(ReadFile(Path("mine/keep.txt")), "the user's own file");
+
+    EXPECT_NE(Run("open " + Quote(Path("truncated.kap")) + " -d " + Quote(Path("new/folder"))), 0);
+    EXPECT_FALSE(fs::exists(Path("new"))) << "folders made for a failed open go again";
+}
+
+// A package refused after unpacking (no EEX member) takes back only the files it unpacked.
+TEST_F(PackageCommandsTest, ARefusedOpenTakesBackOnlyWhatItWrote)
+{
+    ASSERT_EQ(
+        Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) + " -o " + Quote(Path("a.kap"))), 0)
+        << err;
+    SKapSplit split;
+    ASSERT_TRUE(SplitKapFile(Path("a.kap"), split));
+    CKapArchive archive(kKapPassword);
+    fs::create_directories(Path("members"));
+    ASSERT_GT(archive.Extract(Path("a.kap"), split.iArchiveOffset, Path("members")), 0);
+    fs::remove(Path("members/transcript.eex"));
+    ASSERT_TRUE(archive.Create(Path("members"), Path("old.zip")));
+    WriteFile(Path("old.kap"),
+              ReadFile(Path("a.kap")).substr(0, split.iArchiveOffset) + ReadFile(Path("old.zip")));
+    fs::create_directories(Path("mine"));
+    WriteFile(Path("mine/keep.txt"), "the user's own file");
+
+    EXPECT_EQ(Run("open " + Quote(Path("old.kap")) + " -d " + Quote(Path("mine"))), 1);
+    EXPECT_THAT(err, HasSubstr("incompatible format"));
+    EXPECT_EQ(FilesIn(Path("mine")), std::vector<std::string>{"keep.txt"});
+}
+
+// The working copies of a transcript are confidential: they go when kapmaker ends, also after Ctrl-C.
+TEST_F(PackageCommandsTest, WorkingFoldersGoWhenTheProgramEnds)
+{
+    ASSERT_EQ(Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) + " --exhibit " +
+                  Quote(SamplePath("Exhibits/Exhibit 1.pdf")) + " -o " + Quote(Path("a.kap"))),
+              0)
+        << err;
+    ASSERT_EQ(Run("open " + Quote(Path("a.kap"))), 0) << err;
+    EXPECT_EQ(FilesIn(Tmp()), std::vector<std::string>{});
+
+    std::string big;
+    for (int line = 0; line < 60000; ++line)
+        big += "  " + std::to_string(line % 25 + 1) + "   Q.  And then what did the witness say about it?\n";
+    WriteFile(Path("big.txt"), big);
+    for (const char* signal : {"INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        std::string script = "(" + std::string(KAPMAKER_EXE) + " -q create " + Quote(Path("big.txt")) +
+                             " -o " + Quote(Path("big.kap")) + " & pid=$!; until ls " + Quote(Tmp()) +
+                             "/*/* >/dev/null 2>&1; do sleep 0.01; done; kill -" + signal +
+                             " $pid; wait $pid; echo $? >" + Quote(Path("status")) + ")";
+        ASSERT_EQ(Run("--version", script + ";"), 0);
+        int status = std::stoi(ReadFile(Path("status")));
+        EXPECT_TRUE(status == 130 || status == 143 || status == 0) << status;
+        EXPECT_EQ(FilesIn(Tmp()), std::vector<std::string>{});
+    }
 }

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 using kaptest::ReadFile;
@@ -191,23 +193,42 @@ TEST(FileUtilsShell, ErrorTexts)
     EXPECT_EQ(ShellErrorText(SHELL_NO_ASSOCIATION, "/" + std::string(300, 'p') + ".pdf").size(), 199u);
 }
 
-TEST_F(FileUtilsTest, ShellOpenReportsWhatTheOpenerSays)
+TEST_F(FileUtilsTest, ShellOpenStartsTheOpenerWithoutWaitingForIt)
 {
     std::string opener = m_dir / "opener";
-    WriteFile(opener, "#!/bin/sh\necho \"$1\" >> '" + (m_dir / "opened") + "'\nexit ${OPENER_EXIT:-0}\n");
+    std::string gate = m_dir / "gate";
+    WriteFile(opener, "#!/bin/sh\necho \"$1\" >> '" + (m_dir / "opened") + "'\nwhile [ ! -e '" + gate +
+                          "' ]; do sleep 0.01; done\necho shown >> '" + (m_dir / "opened") + "'\nexit 4\n");
     chmod(opener.c_str(), 0755);
     Utils().SetOpenCommand(opener);
     std::string document = m_dir / "exhibit.pdf";
     WriteFile(document, "%PDF");
 
-    EXPECT_EQ(Utils().ShellOpen(nullptr, document), "");
-    EXPECT_EQ(ReadFile(m_dir / "opened"), document + "\n");
-    m_env.Set("OPENER_EXIT", "4");
-    EXPECT_THAT(Utils().ShellOpen(nullptr, document), HasSubstr("associated with files of type 'pdf'"));
+    EXPECT_EQ(Utils().ShellOpen(nullptr, document), "")
+        << "returns while the opener still shows the document";
+    WriteFile(gate, "");
+    for (int wait = 0; wait < 1000 && ReadFile(m_dir / "opened") != document + "\nshown\n"; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(m_dir / "opened"), document + "\nshown\n");
+
     EXPECT_EQ(Utils().ShellOpen(nullptr, m_dir / "missing.pdf"), "The specified file was not found. ");
     EXPECT_EQ(Utils().ShellOpen(nullptr, m_dir / "nofolder/a.pdf"), "The specified path was not found.");
     Utils().SetOpenCommand(m_dir / "no-such-opener");
     EXPECT_THAT(Utils().ShellOpen(nullptr, document), HasSubstr("No application is associated"));
+}
+
+TEST_F(FileUtilsTest, AWorkingRootKeepsTheTempDirsOfThisProcess)
+{
+    std::string root = m_dir / "root";
+    fs::create_directory(root);
+    Utils().SetWorkingRoot(root);
+    std::string work = Utils().GetTempDir("KapMakerEXE", false, 2);
+    EXPECT_EQ(work, root + "/KapMakerEXE2");
+    EXPECT_TRUE(fs::is_directory(work));
+    WriteFile(work + "/old.txt", "x");
+    EXPECT_EQ(Utils().GetTempDir("KapMakerEXE", true, 2), work);
+    EXPECT_FALSE(fs::exists(work + "/old.txt"));
+    EXPECT_EQ(Registry().ReadString("tempDir2"), "") << "nothing is remembered for later runs";
 }
 
 TEST_F(FileUtilsTest, VersionIsTheProjectsForTheProgramOnly)

@@ -1,17 +1,20 @@
-#include "workspace/CHeadlessApp.h"
-#include "workspace/CHeadlessWorkspace.h"
+#include "workspace/CWorkspace.h"
 #include "workspace/WorkspaceReport.h"
+
+#include "control/CHeadlessApp.h"
 
 #include "control/CFileUtils.h"
 #include "control/ILogger.h"
 #include "exhibits/CExhibitList.h"
 #include "formats/CPtf.h"
+#include "formats/FakeTranscriptImporter.h"
 #include "importer/CImporter.h"
 #include "package/CKapArchive.h"
 #include "package/CKapFile.h"
 #include "package/KapInspection.h"
 #include "package/PackageFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,9 +68,10 @@ protected:
     }
 
     // The sample transcript with three same-named exhibit files and a fourth exhibit sharing the first file.
-    void Prepare(CHeadlessWorkspace& workspace)
+    void Prepare(CWorkspace& workspace)
     {
-        ASSERT_TRUE(workspace.ImportTranscript(SamplePath(kTranscript)));
+        ASSERT_EQ(workspace.ImportTranscript(STranscriptImportRequest(SamplePath(kTranscript))),
+                  EImportOutcome::Imported);
         std::vector<SExhibitArgument> arguments = {{work / "a/report.pdf", {"Exhibit 1"}},
                                                    {work / "b/report.pdf", {"Exhibit 2", "Plaintiff's 2"}},
                                                    {work / "c/report.pdf", {"Exhibit 3"}}};
@@ -75,7 +79,7 @@ protected:
         std::string error;
         ASSERT_TRUE(workspace.AddExhibits(arguments, notices, error)) << error;
         workspace.Exhibits().AddExhibit(work / "a", "report.pdf", {"Exhibit 4"}, "same file", false);
-        workspace.MatchExhibits();
+        workspace.RematchExhibits();
     }
 
     PackageServices services;
@@ -87,13 +91,13 @@ protected:
 
 TEST_F(PackageFlowsTest, CreateThenOpenRestoresTranscriptExhibitsAndHits)
 {
-    CHeadlessWorkspace original(&services.app, &progress);
+    CWorkspace original(&services.app, &progress);
     Prepare(original);
     original.Importer()->SetTranscriptName("Roe deposition");
     auto hitsBefore = HitsByName(original.Exhibits());
     ASSERT_FALSE(hitsBefore["Exhibit 1"].empty()) << DescribeExhibits(original.Exhibits());
 
-    SCreateKapResult created = original.CreateKap(work / "case.kap");
+    SCreateKapResult created = original.RunCreateKap(work / "case.kap");
     ASSERT_EQ(created.szErrorText, "");
     EXPECT_EQ(created.szCreatedPath, work / "case.kap");
     EXPECT_EQ(MemberNames(created.szCreatedPath),
@@ -102,8 +106,9 @@ TEST_F(PackageFlowsTest, CreateThenOpenRestoresTranscriptExhibitsAndHits)
     EXPECT_NE(ReadFile(created.szCreatedPath).find("<NumberOfFiles>8</NumberOfFiles>"), std::string::npos);
 
     fs::create_directories(work.Path() / "opened");
-    CHeadlessWorkspace reopened(&services.app, &progress);
-    SExtractKapResult opened = reopened.OpenKap(created.szCreatedPath, work / "opened");
+    CWorkspace reopened(&services.app, &progress);
+    SExtractKapResult opened = reopened.RunOpenKap(created.szCreatedPath, {work / "opened"});
+    reopened.FinishOpenKap(created.szCreatedPath, opened);
     ASSERT_FALSE(opened.bFailed);
     EXPECT_EQ(opened.iExtracted, 7);
     EXPECT_EQ(opened.szImportedPath, work / "opened/transcript.xml");
@@ -124,10 +129,10 @@ TEST_F(PackageFlowsTest, RecreatingAnOpenedPackageProposesItsName)
 
 TEST_F(PackageFlowsTest, CancelBeforeTheBuilderLeavesNoPackage)
 {
-    CHeadlessWorkspace workspace(&services.app, &progress);
+    CWorkspace workspace(&services.app, &progress);
     Prepare(workspace);
     progress.cancelAt = "Updating exhibits in the transcript";
-    SCreateKapResult created = workspace.CreateKap(work / "case.kap");
+    SCreateKapResult created = workspace.RunCreateKap(work / "case.kap");
     EXPECT_EQ(created.szErrorText, "User cancelled KAP creation process");
     EXPECT_EQ(created.szCreatedPath, "");
     EXPECT_FALSE(fs::exists(work.Path() / "case.kap"));
@@ -138,9 +143,9 @@ TEST_F(PackageFlowsTest, CancelBeforeTheBuilderLeavesNoPackage)
 
 TEST_F(PackageFlowsTest, PackageWithoutEexIsRefusedUnlessOldPackagesAreAllowed)
 {
-    CHeadlessWorkspace original(&services.app, &progress);
+    CWorkspace original(&services.app, &progress);
     Prepare(original);
-    ASSERT_EQ(original.CreateKap(work / "case.kap").szErrorText, "");
+    ASSERT_EQ(original.RunCreateKap(work / "case.kap").szErrorText, "");
 
     // The same package without its EEX member, as an old one would be.
     fs::create_directories(work.Path() / "members");
@@ -155,17 +160,18 @@ TEST_F(PackageFlowsTest, PackageWithoutEexIsRefusedUnlessOldPackagesAreAllowed)
 
     fs::create_directories(work.Path() / "refused");
     fs::create_directories(work.Path() / "accepted");
-    CHeadlessWorkspace refusing(&services.app, &progress);
-    SExtractKapResult refused = refusing.OpenKap(work / "old.kap", work / "refused");
+    CWorkspace refusing(&services.app, &progress);
+    SExtractKapResult refused = refusing.RunOpenKap(work / "old.kap", {work / "refused"});
     EXPECT_TRUE(refused.bFailed);
     EXPECT_EQ(services.presenter.Shown().back().szText,
               "Cannot open the following file:\n\n" + (work / "old.kap") +
                   "\n\nThis KAP file is in an incompatible format.");
-    EXPECT_FALSE(fs::exists(work.Path() / "refused")) << "the unpacked folder is deleted";
+    EXPECT_EQ(FilesIn(work / "refused"), std::vector<std::string>{}) << "what was unpacked is removed again";
 
-    CHeadlessApp allowing(false, true);
-    CHeadlessWorkspace accepting(&allowing, &progress);
-    SExtractKapResult accepted = accepting.OpenKap(work / "old.kap", work / "accepted");
+    CHeadlessApp allowing(false);
+    allowing.SetAllowsOldPackages(true);
+    CWorkspace accepting(&allowing, &progress);
+    SExtractKapResult accepted = accepting.RunOpenKap(work / "old.kap", {work / "accepted"});
     ASSERT_FALSE(accepted.bFailed);
     EXPECT_EQ(accepting.Exhibits().GetCount(), 3) << "read from the plain EXH";
 }
@@ -180,11 +186,11 @@ TEST_F(PackageFlowsTest, PtfTranscriptTravelsAsPtfWithItsVideoSyncFile)
     std::fclose(stream);
     WriteFile(work / "hearing.vid", "video sync bytes");
 
-    CHeadlessWorkspace workspace(&services.app, &progress);
-    if (!workspace.ImportTranscript(work / "hearing.ptf"))
-        GTEST_SKIP() << "PTF import is not available yet";
+    CWorkspace workspace(&services.app, &progress);
+    ASSERT_EQ(workspace.ImportTranscript(STranscriptImportRequest(work / "hearing.ptf")),
+              EImportOutcome::Imported);
     EXPECT_EQ(workspace.GetVideoPath(), work / "hearing.vid");
-    SCreateKapResult created = workspace.CreateKap(work / "hearing.kap");
+    SCreateKapResult created = workspace.RunCreateKap(work / "hearing.kap");
     ASSERT_EQ(created.szErrorText, "");
     EXPECT_EQ(MemberNames(created.szCreatedPath),
               (std::vector<std::string>{"transcript.eex", "transcript.exh", "transcript.ptf",
@@ -193,11 +199,46 @@ TEST_F(PackageFlowsTest, PtfTranscriptTravelsAsPtfWithItsVideoSyncFile)
 
 TEST_F(PackageFlowsTest, SanctionTranscriptTravelsAsPtfWithANewVideoSyncFile)
 {
-    CHeadlessWorkspace workspace(&services.app, &progress);
-    ASSERT_TRUE(workspace.ImportTranscript(kaptest::DataPath("formats/sanction/two-videos.mdb")));
-    SCreateKapResult created = workspace.CreateKap(work / "sanction.kap");
+    CWorkspace workspace(&services.app, &progress);
+    ASSERT_EQ(workspace.ImportTranscript(
+                  STranscriptImportRequest(kaptest::DataPath("formats/sanction/two-videos.mdb"))),
+              EImportOutcome::Imported);
+    SCreateKapResult created = workspace.RunCreateKap(work / "sanction.kap");
     ASSERT_EQ(created.szErrorText, "");
     EXPECT_EQ(MemberNames(created.szCreatedPath),
               (std::vector<std::string>{"transcript.eex", "transcript.exh", "transcript.ptf",
                                         "transcript.vid", "transcript.xml"}));
+}
+
+// An importer whose DOM write fails half way, as it does on a full disk.
+class FullDiskImporter : public kaptest::FakeTranscriptImporter {
+public:
+    int WriteDom(const char* path, const char*) override
+    {
+        WriteFile(path, "<?xml");
+        return 56;
+    }
+    const char* GetErrorText() const override { return "Exception: Failed writing the DOM file"; }
+};
+
+TEST_F(PackageFlowsTest, AFailedDomWriteEndsTheCreationAndKeepsTheEarlierPackage)
+{
+    WriteFile(work / "case.kap", "the earlier package");
+    WriteFile(work / "t.txt", "  1  Q. Hello\n");
+    FullDiskImporter importer;
+    NoVideoLocator owner;
+    SCreateKapRequest request;
+    request.pServices = &services.app;
+    request.pImporter = &importer;
+    request.pProgress = &progress;
+    request.pOwner = &owner;
+    request.szTranscriptPath = work / "t.txt";
+    request.szOutputPath = work / "case.kap";
+    request.bPauseAtEnd = false;
+    SCreateKapResult created = CreateKapWorker(request);
+    EXPECT_THAT(created.szErrorText,
+                testing::StartsWith("Failed to create the KAP file:\nCannot write the transcript DOM"));
+    EXPECT_EQ(created.szCreatedPath, "");
+    EXPECT_EQ(ReadFile(work / "case.kap"), "the earlier package");
+    EXPECT_EQ(services.presenter.Shown().back().szText, created.szErrorText);
 }

@@ -1,0 +1,49 @@
+#include "apps/KapmakerRun.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <sstream>
+
+using kaptest::Quote;
+using kaptest::SamplePath;
+using testing::HasSubstr;
+
+namespace {
+
+class RunLogTest : public kaptest::KapmakerTest {};
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// One application object per process: with "LoggingOn" every command writes one run log, opened and closed
+// once, in whole lines.
+TEST_F(RunLogTest, EachCommandWritesOneRunLogOfWholeLines)
+{
+    SetSetting("LoggingOn", "1");
+    const std::string transcript = Quote(SamplePath("Deposition of Jane Roe.txt"));
+    const std::string exhibit = " --exhibit " + Quote(SamplePath("Exhibits/Exhibit 1.pdf"));
+    const std::regex line(
+        R"((\d\d/\d\d/\d\d \d\d:\d\d:\d\d \*\*\* Logging O(N|FF) \*\*\*)|(\d\d:\d\d:\d\d .*))");
+    for (const std::string& command :
+         {"create " + transcript + exhibit + " -o " + Quote(Path("a.kap")), "import " + transcript,
+          "match " + transcript + exhibit, "open " + Quote(Path("a.kap")) + " -d " + Quote(Path("opened")),
+          "info " + Quote(Path("a.kap")), std::string("options")}) {
+        SCOPED_TRACE(command);
+        ASSERT_EQ(Run(command), 0) << err;
+        std::string log = kaptest::ReadFile(Tmp() + "/ActiveKAPMaker.log");
+        EXPECT_EQ(Count(log, "*** Logging ON ***"), 1u);
+        EXPECT_EQ(Count(log, "*** Logging OFF ***"), 1u);
+        EXPECT_THAT(log, HasSubstr("CActiveKapMakerApp::InitInstance() has completed"));
+        std::istringstream lines(log);
+        for (std::string text; std::getline(lines, text);)
+            EXPECT_TRUE(std::regex_match(text, line)) << "a torn line: " << text;
+        EXPECT_EQ(log.rfind("*** Logging OFF ***\n"), log.size() - 20) << "the logger closes last";
+    }
+}
