@@ -141,7 +141,7 @@ TEST_F(ImportCommandTest, ReportSaysHowTheTextWasRead)
     EXPECT_THAT(out, HasSubstr("Text encoding: UTF-8\n"));
     EXPECT_THAT(out, HasSubstr("Characters outside Windows-1252: 1 ("));
     EXPECT_THAT(out,
-                HasSubstr("Cut lines: 1 longer than 127 characters (source lines 1); import with --wrap"));
+                HasSubstr("Cut lines: 1 longer than 130 characters (source lines 1); import with --wrap"));
 }
 
 TEST_F(ImportCommandTest, PtfWrittenAndReadBack)

@@ -127,6 +127,11 @@ TEST_F(PackageCommandsTest, CreateRejectsBadArgumentsBeforeWork)
                   " --date '2005/02/30 10:00' -o " + Quote(Path("a.kap"))),
               2);
     EXPECT_THAT(err, HasSubstr("The date '2005/02/30' does not exist: month 2 of 2005 has only 28 days"));
+    fs::create_directory(Path("folder"));
+    for (const std::string& unreadable : {Path("missing.txt"), Path("folder")}) {
+        EXPECT_EQ(Run("create " + Quote(unreadable) + " -o " + Quote(Path("a.kap"))), 1);
+        EXPECT_THAT(err, HasSubstr("Failed to import transcript: cannot read '" + unreadable + "': "));
+    }
     EXPECT_FALSE(fs::exists(Path("a.kap")));
 }
 
