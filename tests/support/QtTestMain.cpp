@@ -1,7 +1,7 @@
 // The main of the desktop test programs: one QApplication for all tests, on the offscreen platform
 // unless the caller chose another (xcb under Xvfb, to look at the windows).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 
