@@ -178,6 +178,10 @@ public:
     virtual STextColumns GetTextColumns() const { return {}; }
     // How the last import read its source's text.
     virtual STextSource GetTextSource() const { return {}; }
+    // The line that holds the person last fetched by GetNextPerson, or the exhibit reference last fetched
+    // by GetNextExhibitReference: the absolute number that GetNextLine gives that line; -1 when unknown.
+    virtual int GetLineOfLastPerson() const { return -1; }
+    virtual int GetLineOfLastExhibitReference() const { return -1; }
     // The text the last import read, when the transcript file itself is not that 8-bit text (a PDF, a Word
     // 2007 document, text in another character set): writes it in Windows-1252 to path and returns 0.
     // Returns 1 when there is none, and 18 when it cannot be written.

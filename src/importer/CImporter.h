@@ -86,6 +86,8 @@ public:
                                 int pageNumberLength) override;
     int GetNextPerson(char* id, int idLength, char* name, int nameLength, char* status,
                       int statusLength) override;
+    int GetLineOfLastPerson() const override { return m_iLastPersonLine; }
+    int GetLineOfLastExhibitReference() const override { return m_iLastReferenceLine; }
     void BeginLines() override;
     int GetNextLine(char* text, int textLength, char* number, int numberLength, char* timeStamp,
                     int timeStampLength, bool* fakeTime = nullptr, int* ms = nullptr,
@@ -166,6 +168,8 @@ private:
     std::unique_ptr<CDomCursor> m_pVideos;
     std::unique_ptr<CDomCursor> m_pExhibits;
     std::unique_ptr<CDomCursor> m_pPeople;
+    int m_iLastPersonLine = -1;
+    int m_iLastReferenceLine = -1;
     std::unique_ptr<CDomCursor> m_pAnnotations;
     std::unique_ptr<CDomCursor> m_pIssues;
     std::vector<SPageEntry> m_pageIndex;  // every pbreak with the number of Line elements after it

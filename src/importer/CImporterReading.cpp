@@ -31,6 +31,16 @@ bool NameIs(const DOMNode* node, const XMLCh* name)
     return XMLString::equals(node->getNodeName(), name);
 }
 
+// The absolute number of the Line that holds an element, or -1.
+int HoldingLine(const DOMElement* element, const CTranscriptDom& dom)
+{
+    const DOMNode* parent = element ? element->getParentNode() : nullptr;
+    if (!parent || parent->getNodeType() != DOMNode::ELEMENT_NODE || !NameIs(parent, DOMNAME::Line)) {
+        return -1;
+    }
+    return dom.GetIntAttribute(static_cast<const DOMElement*>(parent), DOMNAME::AbsNum, -1);
+}
+
 std::u16string Wide(const char* text, const CTranscriptDom& dom)
 {
     return dom.ToWide(text ? text : "");
@@ -143,10 +153,12 @@ int CImporter::GetNextExhibitReference(char* description, int descriptionLength,
         BeginExhibitReferences("");
     }
     BeginResult();
+    m_iLastReferenceLine = -1;
     if (m_iNextReference >= m_pReferences->size()) {
         return SetFetchResult(FETCH_NO_MORE_EXHIBIT_REFERENCES, "No more exhibit instances to fetch");
     }
     const SReferenceEntry& entry = (*m_pReferences)[m_iNextReference++];
+    m_iLastReferenceLine = HoldingLine(entry.pReference, m_dom);
     m_dom.CopyOut(m_dom.GetAttribute(entry.pReference, N::Desc), description, descriptionLength);
     m_dom.CopyOut(m_dom.GetAttribute(entry.pNextBreak, N::Number), pageNumber, pageNumberLength);
     return FETCH_EXHIBIT_REFERENCE;
@@ -164,6 +176,7 @@ int CImporter::GetNextPerson(char* id, int idLength, char* name, int nameLength,
                              int statusLength)
 {
     DOMElement* person = FetchNext(m_pPeople, &CImporter::BeginPeople);
+    m_iLastPersonLine = HoldingLine(person, m_dom);
     if (!person) {
         return SetFetchResult(FETCH_NO_MORE_PEOPLE, "No more witnesses or examiners to fetch");
     }

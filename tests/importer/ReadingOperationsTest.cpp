@@ -147,21 +147,26 @@ TEST_F(ReadingOperationsTest, VideosExhibitsReferencesAndPeople)
         m_importer.BeginExhibitReferences(exhibitId);
         std::vector<std::string> found;
         while (m_importer.GetNextExhibitReference(a, 64, b, 64) == FETCH_EXHIBIT_REFERENCE) {
-            found.push_back(std::string(a) + "@" + b);
+            found.push_back(std::string(a) + "@" + b + " line " +
+                            std::to_string(m_importer.GetLineOfLastExhibitReference()));
         }
         return found;
     };
-    EXPECT_EQ(references("Exh7"), (std::vector<std::string>{"Exhibit 1 shown@12", "twice@12", "again@13"}));
+    EXPECT_EQ(references("Exh7"),
+              (std::vector<std::string>{"Exhibit 1 shown@12 line 2", "twice@12 line 2", "again@13 line 3"}));
+    EXPECT_EQ(m_importer.GetLineOfLastExhibitReference(), -1);
     EXPECT_EQ(m_importer.GetResultCode(), FETCH_NO_MORE_EXHIBIT_REFERENCES);
-    EXPECT_EQ(references("Exh8"), (std::vector<std::string>{"other@13"}));
+    EXPECT_EQ(references("Exh8"), (std::vector<std::string>{"other@13 line 3"}));
     EXPECT_EQ(references("Exh9"), (std::vector<std::string>{}));
     EXPECT_EQ(references("Exh7").size(), 3u);
 
     std::vector<std::string> people;
     for (int code; (code = m_importer.GetNextPerson(a, 64, b, 64, c, 64)) != FETCH_NO_MORE_PEOPLE;) {
-        people.push_back(std::to_string(code) + " " + a + "|" + b + "|" + c);
+        people.push_back(std::to_string(code) + " " + a + "|" + b + "|" + c + " line " +
+                         std::to_string(m_importer.GetLineOfLastPerson()));
     }
-    EXPECT_EQ(people, (std::vector<std::string>{"58 Wit1|Jane Roe|Sworn", "59 Exa2|Mr Smith|Direct"}));
+    EXPECT_EQ(people,
+              (std::vector<std::string>{"58 Wit1|Jane Roe|Sworn line 0", "59 Exa2|Mr Smith|Direct line 2"}));
     EXPECT_STREQ(m_importer.GetErrorText(), "No more witnesses or examiners to fetch");
 }
 
