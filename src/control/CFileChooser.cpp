@@ -10,13 +10,16 @@
 
 CFileChooser::CFileChooser(IEXEApp* app, IFileDialogBackend* backend) : m_pApp(app), m_pBackend(backend) {}
 
+// The stored filter index ("TranscriptExtensionFilter") counts in this list, so new kinds go at its end.
 const CFileFilterList& CFileChooser::TranscriptFilters()
 {
     static const CFileFilterList filters = {{"Text or PTF (*.txt, *.ptf)", "*.txt;*.ptf"},
                                             {"Text (*.txt)", "*.txt"},
                                             {"PTF (*.ptf)", "*.ptf"},
                                             {"Sanction (*.mdb)", "*.mdb"},
-                                            {"All", "*.*"}};
+                                            {"All", "*.*"},
+                                            {"PDF (*.pdf)", "*.pdf"},
+                                            {"Word 2007 (*.docx)", "*.docx"}};
     return filters;
 }
 

@@ -2,7 +2,6 @@
 
 #include "control/AppLog.h"
 #include "control/CActiveKapMakerApp.h"
-#include "control/CFileChooser.h"
 #include "control/CRegistry.h"
 #include "control/ILogger.h"
 #include "control/ui/CAboutDlg.h"
@@ -340,26 +339,36 @@ void CActiveKapMakerCtrl::OnToolbarCommand(int command)
     updateToolbarButtonStates();
 }
 
+CActiveKapMakerCtrl::SFilesToOpen CActiveKapMakerCtrl::SortFilesToOpen(const QStringList& paths,
+                                                                       bool transcriptLoaded)
+{
+    SFilesToOpen files{{}, paths};
+    if (files.exhibits.isEmpty()) {
+        return files;
+    }
+    QString first = QFileInfo(files.exhibits.front()).fileName();
+    bool package = QDir::match(QStringList{"*.kap"}, first);
+    bool picture = QDir::match(QStringList{"*.tif", "*.tiff", "*.jpg", "*.jpeg"}, first);
+    if (package || (!transcriptLoaded && !picture)) {
+        files.szDocument = files.exhibits.takeFirst();
+    }
+    return files;
+}
+
 void CActiveKapMakerCtrl::OpenFiles(const QStringList& paths)
 {
-    QStringList exhibits = paths;
-    QString document;
-    QStringList exhibitPatterns =
-        QString::fromStdString(CFileChooser::ExhibitFilters().front().szPattern).split(';');
-    if (!exhibits.isEmpty() && !QDir::match(exhibitPatterns, QFileInfo(exhibits.front()).fileName())) {
-        document = exhibits.takeFirst();
-    }
     CExhibitWnd* w = m_pLeftFrame ? m_pLeftFrame->GetExhibitWnd() : nullptr;
-    if (!document.isEmpty() && w) {
-        std::string path = ToProgramPath(document);
-        bool started = document.endsWith(".kap", Qt::CaseInsensitive) ? w->OpenKapFile(path)
-                                                                      : w->ImportTranscriptFile(path);
+    SFilesToOpen files = SortFilesToOpen(paths, w && w->CanAddExhibits());
+    if (!files.szDocument.isEmpty() && w) {
+        std::string path = ToProgramPath(files.szDocument);
+        bool started = files.szDocument.endsWith(".kap", Qt::CaseInsensitive) ? w->OpenKapFile(path)
+                                                                              : w->ImportTranscriptFile(path);
         if (!started) {
             Log("Cannot open %s while the workspace is busy", path.c_str());
             return;
         }
     }
-    m_pendingExhibits += exhibits;
+    m_pendingExhibits += files.exhibits;
     updateToolbarButtonStates();
 }
 

@@ -45,6 +45,13 @@ public:
     // Files handed to the control (the host's command line, or dropped on it): a package or a transcript
     // is opened, and the files after a transcript are added as exhibits once the transcript is in.
     void OpenFiles(const QStringList& paths);
+    // How OpenFiles takes them: the first is the document to open (a package, or the transcript when none
+    // is loaded yet; a picture never), the others are exhibits.
+    struct SFilesToOpen {
+        QString szDocument;
+        QStringList exhibits;
+    };
+    static SFilesToOpen SortFilesToOpen(const QStringList& paths, bool transcriptLoaded);
 
     CKapToolBar* GetToolBar() const { return m_pToolBar; }
     CMinSplitterWnd* GetSplitter() const { return m_pSplitter; }

@@ -103,4 +103,30 @@ TEST_F(ControlLifeTest, CreationFinishedSetsTheFileNameAndFiresTheCompletionEven
     EXPECT_EQ(control.GetKapFilename(), "/cases/smith/Smith depo.kap");
 }
 
+// Files given on the command line or dropped on the window: a PDF may be the transcript itself or an
+// exhibit, which only the workspace's state tells apart; a picture is never a transcript.
+TEST(ControlFilesToOpen, FirstFileIsThePackageOrTheMissingTranscript)
+{
+    const struct {
+        QStringList paths;
+        bool transcriptLoaded;
+        QString document;
+        QStringList exhibits;
+    } cases[] = {
+        {{"/c/depo.txt", "/c/Ex 1.pdf", "/c/Ex 2.TIF"}, false, "/c/depo.txt", {"/c/Ex 1.pdf", "/c/Ex 2.TIF"}},
+        {{"/c/Depo.PDF", "/c/Ex 1.pdf"}, false, "/c/Depo.PDF", {"/c/Ex 1.pdf"}},
+        {{"/c/depo.docx"}, false, "/c/depo.docx", {}},
+        {{"/c/Ex 1.pdf", "/c/Ex 2.pdf"}, true, "", {"/c/Ex 1.pdf", "/c/Ex 2.pdf"}},
+        {{"/c/scan.JPG", "/c/Ex 1.pdf"}, false, "", {"/c/scan.JPG", "/c/Ex 1.pdf"}},
+        {{"/c/old.KAP"}, true, "/c/old.KAP", {}},
+        {{}, false, "", {}},
+    };
+    for (const auto& c : cases) {
+        CActiveKapMakerCtrl::SFilesToOpen files =
+            CActiveKapMakerCtrl::SortFilesToOpen(c.paths, c.transcriptLoaded);
+        EXPECT_EQ(files.szDocument, c.document) << c.paths.join(", ").toStdString();
+        EXPECT_EQ(files.exhibits, c.exhibits) << c.paths.join(", ").toStdString();
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -23,18 +24,20 @@ TEST(QtFileDialogFilters, PatternsMatchWhateverTheCaseAndAllShowsEveryFile)
     EXPECT_EQ(CQtFileDialog::QtPatterns("*.txt;*.ptf"), "*.[tT][xX][tT] *.[pP][tT][fF]");
     EXPECT_EQ(CQtFileDialog::QtPatterns("*.*"), "*");
     QStringList filters = CQtFileDialog::NameFilters(CFileChooser::TranscriptFilters());
-    ASSERT_EQ(filters.size(), 5);
+    ASSERT_EQ(filters.size(), 7);
     EXPECT_EQ(filters[0], "Text or PTF (*.txt, *.ptf) (*.[tT][xX][tT] *.[pP][tT][fF])");
     EXPECT_EQ(filters[4], "All (*)");
+    EXPECT_EQ(filters[5], "PDF (*.pdf) (*.[pP][dD][fF])");
+    EXPECT_EQ(filters[6], "Word 2007 (*.docx) (*.[dD][oO][cC][xX])");
 
     const struct {
         const char* name;
         bool shown;
-    } files[] = {
-        {"DEPO.TXT", true}, {"depo.txt", true}, {"Depo.Ptf", true}, {"depo.txt.bak", false}, {"depo", false}};
+    } files[] = {{"DEPO.TXT", true}, {"depo.txt", true}, {"Depo.Ptf", true},  {"depo.txt.bak", false},
+                 {"depo", false},    {"DEPO.PDF", true}, {"Depo.Docx", true}, {"depo.doc", false}};
     for (const auto& file : files) {
         bool matched = false;
-        for (const QString& pattern : CQtFileDialog::QtPatterns("*.txt;*.ptf").split(' ')) {
+        for (const QString& pattern : CQtFileDialog::QtPatterns("*.txt;*.ptf;*.pdf;*.docx").split(' ')) {
             matched =
                 matched ||
                 QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(file.name).hasMatch();
@@ -93,6 +96,37 @@ TEST_F(QtFileDialogTest, FirstTranscriptChooserOpensInTheSampleFolderAndTakesATy
     ASSERT_TRUE(m_app->GetFileChooser()->ChooseTranscript(nullptr, path));
     EXPECT_EQ(path, chosen);
     EXPECT_EQ(m_app->GetRegistry()->ReadString("TranscriptPath"), m_dir / "elsewhere/");
+}
+
+// The kinds added after "All" keep the stored indexes of the others: a remembered PDF filter (6) opens the
+// dialog on it, and a Word 2007 transcript chosen under its filter is remembered as 7.
+TEST_F(QtFileDialogTest, PdfAndWordTranscriptFiltersAreSelectedAndRemembered)
+{
+    std::string chosen = m_dir / "Depo.DOCX";
+    kaptest::WriteFile(chosen, "not read here");
+    m_app->GetRegistry()->WriteDword("TranscriptExtensionFilter", 6);
+    WhenShown([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.selectedNameFilter(), "PDF (*.pdf)");
+        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        ASSERT_EQ(types->count(), 7);
+        EXPECT_EQ(types->itemText(1), "Text (*.txt)");
+        EXPECT_EQ(types->itemText(6), "Word 2007 (*.docx)");
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(dialog.selectedNameFilter(), "Word 2007 (*.docx)");
+        kaptest::SaveScreenshot(dialog, "file-chooser-word-transcript");
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(chosen));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    std::string path;
+    ASSERT_TRUE(m_app->GetFileChooser()->ChooseTranscript(nullptr, path));
+    EXPECT_EQ(path, chosen);
+    int index = 0;
+    m_app->GetRegistry()->ReadDword("TranscriptExtensionFilter", index, 0);
+    EXPECT_EQ(index, 7);
 }
 
 TEST_F(QtFileDialogTest, SaveDialogProposesTheNameAddsTheExtensionAndCancelLeavesNothing)
