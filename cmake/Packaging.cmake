@@ -45,8 +45,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Builds exhibit packages from court transc
 set(CPACK_PACKAGE_DESCRIPTION "KAPMaker loads the transcript of a deposition or hearing, attaches the \
 exhibit documents it refers to, shows every place the transcript mentions each exhibit by page and line, \
 and writes one package file (.kap) that the desktop transcript application of the same family imports. \
-It reads plain text transcripts as court reporters print them, PTF, Verbatix XML, Summation TRN, Sanction \
-databases, Word documents, Timaro, Fast-Talk and New South Wales transcripts. The package holds the \
+It reads plain text transcripts as court reporters print them, PDF transcripts with a text layer, Word and \
+Word 2007 documents, PTF, Verbatix XML, Summation TRN, Sanction databases, Timaro, Fast-Talk and New South \
+Wales transcripts. The package holds the \
 desktop program kapmaker-gui and the command-line program kapmaker.")
 set(KAP_PACKAGE_MAINTAINER "KAPMaker maintainers" CACHE STRING "The Debian package's Maintainer field")
 set(CPACK_PACKAGE_CONTACT ${KAP_PACKAGE_MAINTAINER})
