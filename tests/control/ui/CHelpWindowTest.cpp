@@ -2,10 +2,13 @@
 
 #include "control/CFileUtils.h"
 #include "control/DataFolders.h"
+#include "control/ui/CKapToolBar.h"
 #include "support/QtScreenshot.h"
 
 #include <gtest/gtest.h>
+#include <QKeySequence>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -53,6 +56,23 @@ TEST(UserGuide, HasThePagesTheProgramOpensAndNoBrokenLinks)
         }
     }
     EXPECT_GE(pages, 10);
+}
+
+// The guide's list of shortcuts is the one the user reads: it must name the keys the toolbar really has.
+TEST(UserGuide, ShortcutsPageNamesEveryCommandsShortcut)
+{
+    QString page = QString::fromStdString(Read(HelpFolder() / "shortcuts.html"));
+    QSet<QString> named;
+    QRegularExpression key("<kbd>([^<]+)</kbd>");
+    for (const QRegularExpressionMatch& match : key.globalMatch(page)) {
+        named.insert(QKeySequence(match.captured(1)).toString());
+    }
+    for (const SKapCommandInfo& info : CKapToolBar::Commands()) {
+        QKeySequence shortcut(QString::fromUtf8(info.szShortcut));
+        if (!shortcut.isEmpty()) {
+            EXPECT_TRUE(named.contains(shortcut.toString())) << info.szText << " " << info.szShortcut;
+        }
+    }
 }
 
 TEST(HelpWindowTest, ShowsPagesFollowsLinksAndGoesBack)
