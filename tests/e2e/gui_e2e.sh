@@ -103,9 +103,10 @@ for _ in $(seq 1 40); do [ -s "$work/out/Jane Roe.kap" ] && break; sleep 0.25; d
 [ -s "$work/out/Jane Roe.kap" ] || fail "no package was written"
 
 "$bin/kapmaker" info "$work/out/Jane Roe.kap" >"$work/info.txt" 2>&1 || { cat "$work/info.txt"; fail "kapmaker info refused the package"; }
-for member in "Exhibit 1.pdf" "Exhibit 2.pdf" "transcript.txt" "transcript-dom.xml"; do
-    grep -qF "$member" "$work/info.txt" || { cat "$work/info.txt"; fail "the package lacks $member"; }
+for member in "Exhibit 1.pdf" "Exhibit 2.pdf" "transcript.txt" "transcript.xml" "transcript.exh" "transcript.eex"; do
+    grep -qF "  $member " "$work/info.txt" || { cat "$work/info.txt"; fail "the package lacks $member"; }
 done
+grep -q "^Verification: OK" "$work/info.txt" || { cat "$work/info.txt"; fail "the package's fingerprints disagree"; }
 
 # Help by keyboard: F1 shows the guide's contents, Escape closes it; Alt+H then A shows the About box.
 sleep 1
