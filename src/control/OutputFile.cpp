@@ -68,12 +68,14 @@ int WriteInPlace(int in, const std::string& target)
     return error;
 }
 
-int WriteBeside(int in, const std::string& target)
+// Copies `in` into a new file beside `target` (same folder, hidden temporary name), synced; 0 and its name in
+// `made`, or the errno of the failed step (nothing is left behind then).
+int CopyBeside(int in, const std::string& target, std::string& made)
 {
     fs::path path(target);
     std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
-    std::string name = folder + "/." + path.filename().string() + ".XXXXXX";
-    int out = ::mkstemp(name.data());
+    made = folder + "/." + path.filename().string() + ".XXXXXX";
+    int out = ::mkstemp(made.data());
     if (out < 0)
         return errno;
     mode_t mask = ::umask(0);
@@ -84,11 +86,34 @@ int WriteBeside(int in, const std::string& target)
         error = errno;
     if (::close(out) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(name.c_str(), target.c_str()) != 0)
-        error = errno;
     if (error != 0)
-        ::unlink(name.c_str());
+        ::unlink(made.c_str());
     return error;
+}
+
+int WriteBeside(int in, const std::string& target)
+{
+    std::string made;
+    int error = CopyBeside(in, target, made);
+    if (error == 0 && ::rename(made.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(made.c_str());
+    }
+    return error;
+}
+
+// Renames `from` to `to`, replacing what is there (never through a link) only when asked; 0 or the errno.
+int RenameInto(const std::string& from, const std::string& to, bool replace)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), replace ? 0 : RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL || replace)
+        return errno;
+    // A file system that cannot refuse to replace: look first.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0)
+        return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -118,6 +143,25 @@ bool PlaceOutputFile(const std::string& produced, const std::string& target, std
     }
     int failure = IsInPlaceOutput(target) ? WriteInPlace(in, target) : WriteBeside(in, target);
     ::close(in);
+    if (failure != 0)
+        error = std::strerror(failure);
+    return failure == 0;
+}
+
+bool MoveFileInto(const std::string& source, const std::string& target, bool replace, std::string& error)
+{
+    int failure = RenameInto(source, target, replace);
+    if (failure == EXDEV) {
+        int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string made;
+        failure = in < 0 ? errno : CopyBeside(in, target, made);
+        if (in >= 0)
+            ::close(in);
+        if (failure == 0 && (failure = RenameInto(made, target, replace)) != 0)
+            ::unlink(made.c_str());
+        if (failure == 0)
+            ::unlink(source.c_str());
+    }
     if (failure != 0)
         error = std::strerror(failure);
     return failure == 0;

@@ -18,3 +18,9 @@ bool IsInPlaceOutput(const std::string& path);
 // leaves nothing behind and the file that was there before stays whole. False with the reason (the system's
 // error text) when any step fails; the caller names the file.
 bool PlaceOutputFile(const std::string& produced, const std::string& target, std::string& error);
+
+// Moves the file `source` to `target` as a regular file of its own: renamed when both lie on one file
+// system, else copied beside the target, synced and renamed into place. What is at `target` (a file, or a
+// link, which is never followed) is replaced only when `replace` is set; otherwise an existing target is a
+// failure (EEXIST). False with the system's reason; nothing is left at `target` then.
+bool MoveFileInto(const std::string& source, const std::string& target, bool replace, std::string& error);

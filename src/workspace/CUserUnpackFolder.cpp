@@ -1,5 +1,6 @@
 #include "workspace/CUserUnpackFolder.h"
 
+#include "control/OutputFile.h"
 #include "package/KapInspection.h"
 #include "package/PackageNames.h"
 
@@ -54,14 +55,38 @@ bool CUserUnpackFolder::Prepare(const std::string& packagePath, std::string& err
     for (const std::string& name : names) {
         std::string path = (fs::path(m_szFolder) / name).string();
         std::error_code failure;
-        if (!fs::exists(fs::symlink_status(path, failure))) {
-            m_newFiles.push_back(path);
-        } else if (!m_bOverwrite) {
+        if (!m_bOverwrite && fs::exists(fs::symlink_status(path, failure))) {
             error = "the folder '" + m_szFolder + "' already holds '" + name +
                     "', which the package would replace";
             RemoveWhatWasWritten();
             return false;
         }
+    }
+    return true;
+}
+
+bool CUserUnpackFolder::MoveIn(const std::string& unpacked, std::string& error)
+{
+    std::error_code failure;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(unpacked, failure))
+        if (entry.is_regular_file(failure))
+            files.push_back(entry.path());
+    if (failure) {
+        error = "cannot list the unpacked files in '" + unpacked + "': " + failure.message();
+        return false;
+    }
+    for (const fs::path& file : files) {
+        std::string target = (fs::path(m_szFolder) / file.filename()).string();
+        bool existed = fs::exists(fs::symlink_status(target, failure));
+        std::string reason;
+        if (!MoveFileInto(file.string(), target, m_bOverwrite, reason)) {
+            error = "cannot move '" + file.filename().string() + "' into the folder '" + m_szFolder +
+                    "': " + reason;
+            return false;
+        }
+        if (!existed)
+            m_newFiles.push_back(target);
     }
     return true;
 }

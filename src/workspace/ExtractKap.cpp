@@ -10,6 +10,7 @@
 #include "workspace/CreateKapWorker.h"
 #include "workspace/WorkspaceLog.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -34,7 +35,7 @@ public:
 
     SExtractKapResult Run()
     {
-        m_result.bFailed = !Unpack() || !CheckMembers() || !ImportMembers();
+        m_result.bFailed = !Unpack() || !CheckMembers() || !MoveIntoUserFolder() || !ImportMembers();
         if (!m_result.bFailed)
             RestoreExhibits();
         if (m_result.bFailed) {
@@ -49,23 +50,23 @@ private:
     void CleanUp()
     {
         WorkspaceLog(m_pLogger, "Cleaning up after extract KAP failed or was cancelled");
-        if (!m_request.szTargetDirectory.empty()) {
-            if (m_pUserFolder)
-                m_pUserFolder->RemoveWhatWasWritten();
-        } else if (m_pFiles && !m_result.szDirectory.empty()) {
-            m_pFiles->DeleteTempDirAndContents(m_result.szDirectory);
-        }
+        if (m_pUserFolder)
+            m_pUserFolder->RemoveWhatWasWritten();
+        if (m_pFiles && !m_szUnpackDirectory.empty())
+            m_pFiles->DeleteTempDirAndContents(m_szUnpackDirectory);
     }
 
-    std::string Member(const char* name) const { return m_result.szDirectory + "/" + name; }
+    std::string Member(const std::string& name) const { return m_result.szDirectory + "/" + name; }
 
+    // The package is unpacked into working directory 1 even when the user names a folder: its files move
+    // there only once all of them came out whole.
     bool Unpack()
     {
-        m_result.szDirectory = m_request.szTargetDirectory;
-        if (!m_result.szDirectory.empty() && !PrepareUserFolder())
+        if (!m_request.szTargetDirectory.empty() && !PrepareUserFolder())
             return false;
-        if (m_result.szDirectory.empty() && m_pFiles)
+        if (m_pFiles)
             m_result.szDirectory = m_pFiles->GetTempDir(kWorkspaceTempPrefix, true, kUnpackTempDir);
+        m_szUnpackDirectory = m_result.szDirectory;
         if (m_result.szDirectory.empty()) {
             WorkspaceLog(m_pLogger, "Failed to reserve space on the hard disk");
             WorkspaceAlert(m_pLogger, "Cannot edit KAP - unable to allocate a temporary directory");
@@ -91,7 +92,7 @@ private:
     // A folder the user named is checked before anything changes; refused, it stays as it was.
     bool PrepareUserFolder()
     {
-        auto folder = std::make_unique<CUserUnpackFolder>(m_result.szDirectory, m_request.bOverwrite);
+        auto folder = std::make_unique<CUserUnpackFolder>(m_request.szTargetDirectory, m_request.bOverwrite);
         std::string error;
         if (!folder->Prepare(m_request.szPackagePath, error)) {
             WorkspaceAlert(m_pLogger, "Cannot open KAP '%s': %s", m_request.szPackagePath.c_str(),
@@ -127,6 +128,23 @@ private:
             return false;
         }
         WorkspaceLog(m_pLogger, "KAP contains transcript %s", m_result.szTranscriptPath.c_str());
+        return true;
+    }
+
+    bool MoveIntoUserFolder()
+    {
+        if (!m_pUserFolder)
+            return true;
+        WorkspaceLog(m_pLogger, "Moving the unpacked files into %s", m_pUserFolder->GetFolder().c_str());
+        std::string error;
+        if (!m_pUserFolder->MoveIn(m_result.szDirectory, error)) {
+            WorkspaceAlert(m_pLogger, "Cannot open KAP '%s': %s", m_request.szPackagePath.c_str(),
+                           error.c_str());
+            return false;
+        }
+        std::string transcriptName = std::filesystem::path(m_result.szTranscriptPath).filename().string();
+        m_result.szDirectory = m_pUserFolder->GetFolder();
+        m_result.szTranscriptPath = Member(transcriptName);
         return true;
     }
 
@@ -169,6 +187,7 @@ private:
     ILogger* m_pLogger;
     CFileUtils* m_pFiles;
     std::unique_ptr<CUserUnpackFolder> m_pUserFolder;
+    std::string m_szUnpackDirectory;  // working directory 1, where the package is unpacked
     SExtractKapResult m_result;
     bool m_bHasExh = false;
     bool m_bHasEex = false;

@@ -13,8 +13,9 @@ struct SExtractKapRequest {
     IEXEApp* pServices = nullptr;
     CProgressDlgIntf* pProgress = nullptr;
     std::string szPackagePath;
-    // A folder the user names, made when missing; empty: working directory 1, emptied first. From a failed
-    // open only what it wrote is removed from a named folder, while working directory 1 goes whole.
+    // A folder the user names, made when missing; empty: working directory 1, emptied first. A named folder
+    // receives the package's files only once all of them are unpacked whole (in working directory 1); from
+    // a failed open only the files it added there are removed, while working directory 1 goes whole.
     std::string szTargetDirectory;
     bool bOverwrite = false;  // the package's files may replace files already in the named folder
     std::function<void()> clearWorkspace;
@@ -25,7 +26,7 @@ struct SExtractKapRequest {
 struct SExtractKapResult {
     bool bFailed = true;
     int iExtracted = 0;
-    std::string szDirectory;       // where the package was unpacked (emptied again after a failure)
+    std::string szDirectory;       // where the opened package's files are (emptied again after a failure)
     std::string szTranscriptPath;  // the .txt or .ptf member: the loaded transcript path
     std::string szVideoPath;       // the .vid member, empty when there is none
     std::string szImportedPath;    // what was imported: the stored DOM by preference

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 using kaptest::Quote;
@@ -160,6 +161,32 @@ TEST_F(PackageCommandsTest, OpenNeverDeletesOrOverwritesTheUsersFolder)
 
     EXPECT_NE(Run("open " + Quote(Path("truncated.kap")) + " -d " + Quote(Path("new/folder"))), 0);
     EXPECT_FALSE(fs::exists(Path("new"))) << "folders made for a failed open go again";
+}
+
+// Even when the user lets the package replace files, a package that does not unpack whole (damaged half
+// way through an exhibit) changes nothing in the folder.
+TEST_F(PackageCommandsTest, ADamagedPackageLeavesTheUsersFolderAsItWas)
+{
+    std::mt19937 random(12);
+    std::string noise(300000, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    WriteFile(Path("e.pdf"), noise);
+    ASSERT_EQ(Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) + " --exhibit " +
+                  Quote(Path("e.pdf")) + " -o " + Quote(Path("a.kap"))),
+              0)
+        << err;
+    std::string package = ReadFile(Path("a.kap"));
+    WriteFile(Path("damaged.kap"), package.replace(package.size() / 2, 1000, 1000, '\0'));
+    fs::create_directories(Path("mine"));
+    const std::vector<std::string> names = {"comments.txt", "e.pdf", "transcript.txt"};
+    for (const std::string& name : names) WriteFile(Path("mine/" + name), "the user's " + name);
+
+    EXPECT_EQ(Run("open " + Quote(Path("damaged.kap")) + " -d " + Quote(Path("mine")) + " --overwrite"), 1);
+    EXPECT_THAT(err, HasSubstr("damaged"));
+    EXPECT_EQ(FilesIn(Path("mine")), names);
+    for (const std::string& name : names)
+        EXPECT_TRUE(ReadFile(Path("mine/" + name)) == "the user's " + name) << name << " was replaced";
+    EXPECT_EQ(FilesIn(Tmp()), std::vector<std::string>{});
 }
 
 // A package refused after unpacking (no EEX member) takes back only the files it unpacked.
