@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -95,6 +96,9 @@ struct SImportState {
     int iConfidenceColumn = -1;
     int iConfidenceWidth = 5;
     int iQuestionNumberColumn = -1;
+    int iPageFieldColumn = -1;  // page-and-line numbers: the five-digit page field before the line field
+    // The page number the page-and-line field of a line prints
+    std::unordered_map<const xercesc::DOMElement*, int> printedPages;
 
     // Page numbers
     int iPageNumberMatchCount = 0;

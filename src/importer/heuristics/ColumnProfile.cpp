@@ -116,8 +116,9 @@ STimestampPattern FindTimestampPattern(std::string_view profile, bool atf)
             return found;
         }
     }
-    if (profile.find("lllll.ll") != std::string_view::npos) {
+    if (auto at = profile.find("lllll.ll"); at != std::string_view::npos) {
         found.bPageAndLine = true;
+        found.iPageFieldColumn = static_cast<int>(at);
         return found;
     }
     struct SPattern {
@@ -152,10 +153,16 @@ STimestampPattern FindTimestampPattern(std::string_view profile, bool atf)
 
 void ClaimTimestampColumns(std::string& profile, STimestampPattern& pattern)
 {
+    const auto size = static_cast<int>(profile.size());
+    if (pattern.iPageFieldColumn >= 0) {
+        for (int column = pattern.iPageFieldColumn;
+             column < std::min(pattern.iPageFieldColumn + kPageFieldWidth, size); ++column) {
+            profile[column] = '.';
+        }
+    }
     if (pattern.iColumn < 0) {
         return;
     }
-    const auto size = static_cast<int>(profile.size());
     for (int extra = 0; extra < 2; ++extra) {
         const int next = pattern.iColumn + pattern.iWidth;
         if (next < size && profile[next] == 'M') {

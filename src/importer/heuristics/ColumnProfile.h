@@ -40,6 +40,7 @@ struct STimestampPattern {
     int iWidth = 0;
     bool bAtf = false;          // Fast-Talk "l:ll:ll.lll" with a confidence field after it
     bool bPageAndLine = false;  // "lllll.ll": page and line numbers, not a time
+    int iPageFieldColumn = -1;  // where the five-digit page field of page-and-line numbers starts
     int iConfidenceColumn = -1;
 };
 
@@ -48,8 +49,11 @@ constexpr int kAtfConfidenceWidth = 5;
 // Searches the timestamp patterns in their order of preference; the ATF pattern only when atf is set.
 STimestampPattern FindTimestampPattern(std::string_view profile, bool atf);
 
+constexpr int kPageFieldWidth = 5;
+
 // Widens the timestamp by up to two trailing meridian columns and blanks the timestamp and confidence
-// columns out of the profile, so that the line-number search cannot find them again.
+// columns out of the profile, so that the line-number search cannot find them again; the page field of
+// page-and-line numbers too, so that the search finds the line field after it.
 void ClaimTimestampColumns(std::string& profile, STimestampPattern& pattern);
 
 struct SLineNumberPattern {

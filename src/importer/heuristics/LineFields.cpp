@@ -7,6 +7,8 @@ namespace IMPORTER {
 
 namespace {
 
+constexpr std::size_t kPageFieldDigits = 5;
+
 bool IsDigitChar(char c)
 {
     return c >= '0' && c <= '9';
@@ -203,6 +205,29 @@ std::optional<int> ReadAtfConfidence(std::string_view text, int column)
         ++value;
     }
     return std::min(value, 99);
+}
+
+std::optional<int> ReadPageField(std::string_view text, int column)
+{
+    if (column < 0 || static_cast<std::size_t>(column) + kPageFieldDigits > text.size() ||
+        (column > 0 && IsDigitChar(text[column - 1]))) {
+        return std::nullopt;
+    }
+    const auto at = static_cast<std::size_t>(column);
+    for (std::size_t i = at; i < at + kPageFieldDigits; ++i) {
+        if (!IsDigitChar(text[i])) {
+            return std::nullopt;
+        }
+    }
+    return Digits(text, at, kPageFieldDigits);
+}
+
+bool PageFieldsHoldTheLine(const std::vector<std::pair<int, int>>& fieldsAndLines)
+{
+    const auto ending =
+        std::count_if(fieldsAndLines.begin(), fieldsAndLines.end(),
+                      [](const std::pair<int, int>& pair) { return pair.first % 100 == pair.second; });
+    return !fieldsAndLines.empty() && ending * 10 >= static_cast<std::ptrdiff_t>(fieldsAndLines.size()) * 9;
 }
 
 bool IsBlankText(std::string_view text)

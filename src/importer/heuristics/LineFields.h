@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace IMPORTER {
 
@@ -57,6 +59,14 @@ std::optional<STimeOfDay> ReadTimestampField(std::string_view text, int column, 
 // The Fast-Talk confidence field of six characters at column: the number that starts at offset 2, plus
 // one unless offset 4 holds "*", at most 99. Nothing when offsets 2 and 3 are not digits.
 std::optional<int> ReadAtfConfidence(std::string_view text, int column);
+
+// The page of a page-and-line field: five digits at column, holding either the page number itself or the
+// page and the line together ("00101" for page 1, line 1). Nothing when the field is not five digits.
+std::optional<int> ReadPageField(std::string_view text, int column);
+
+// Whether the page fields of a transcript hold the page and the line together: so they do when nearly
+// every field ends in its line's number.
+bool PageFieldsHoldTheLine(const std::vector<std::pair<int, int>>& fieldsAndLines);
 
 // True when the text holds no character above code 32.
 bool IsBlankText(std::string_view text);

@@ -41,6 +41,7 @@ public:
                 m_dom.SetText(line, text);
             }
         }
+        RecordPrintedPages();
     }
 
 private:
@@ -184,8 +185,31 @@ private:
         m_iLast = number;
         ++m_iAccepted;
         RemoveLineNumber(text, column);
+        TakePageField(line, text, number);
         m_dom.SetIntAttribute(line, DOMNAME::Number, number);
         return true;
+    }
+
+    // The page field of page-and-line numbers before the line number: kept for the page finder and the
+    // page numberer, blanked out of the text.
+    void TakePageField(DOMElement* line, std::string& text, int number)
+    {
+        if (std::optional<int> field = ReadPageField(text, m_state.iPageFieldColumn)) {
+            m_pageFields.push_back({line, {*field, number}});
+            BlankColumns(text, m_state.iPageFieldColumn, kPageFieldWidth);
+        }
+    }
+
+    void RecordPrintedPages()
+    {
+        std::vector<std::pair<int, int>> fieldsAndLines;
+        for (const auto& [line, fieldAndLine] : m_pageFields) {
+            fieldsAndLines.push_back(fieldAndLine);
+        }
+        const bool holdTheLine = PageFieldsHoldTheLine(fieldsAndLines);
+        for (const auto& [line, fieldAndLine] : m_pageFields) {
+            m_state.printedPages[line] = holdTheLine ? fieldAndLine.first / 100 : fieldAndLine.first;
+        }
     }
 
     void RemoveLineNumber(std::string& text, int column) const
@@ -208,6 +232,7 @@ private:
     STimeOfDay m_previous;
     int m_iLast = 0;
     int m_iAccepted = 0;
+    std::vector<std::pair<DOMElement*, std::pair<int, int>>> m_pageFields;  // page field and line number
 };
 
 }  // namespace

@@ -60,6 +60,7 @@ void RecordTimestamps(STimestampPattern& pattern, std::string& profileString, SI
                       CImportLog& log)
 {
     ClaimTimestampColumns(profileString, pattern);
+    state.iPageFieldColumn = pattern.iPageFieldColumn;
     if (pattern.iColumn < 0) {
         log.Paragraph("I believe this transcript has no timestamps");
         return;

@@ -115,7 +115,8 @@ private:
             found = EveryNLines(pageLength);
             m_state.iPageBreakSource = SOURCE_EVERY_N;
         }
-        for (auto [method, source] : {std::pair{&CPageFinder::FilingStampBreaks, SOURCE_FILING_STAMPS},
+        for (auto [method, source] : {std::pair{&CPageFinder::PageFieldBreaks, SOURCE_PRINTED_NUMBERS},
+                                      std::pair{&CPageFinder::FilingStampBreaks, SOURCE_FILING_STAMPS},
                                       std::pair{&CPageFinder::PrintedNumberBreaks, SOURCE_PRINTED_NUMBERS}}) {
             if (TooFew(found, minimum)) {
                 const std::vector<std::size_t> breaks = (this->*method)();
@@ -158,6 +159,30 @@ private:
             }
         }
         return false;
+    }
+
+    // Page-and-line numbers print every line's page: a page break after the last line of each page.
+    std::vector<std::size_t> PageFieldBreaks()
+    {
+        std::vector<std::size_t> breaks;
+        std::optional<int> page;
+        std::size_t last = 0;
+        for (std::size_t k = 0; k < m_lines.size(); ++k) {
+            const auto printed = m_state.printedPages.find(m_lines[k]);
+            if (printed == m_state.printedPages.end()) {
+                continue;
+            }
+            if (page && printed->second != *page) {
+                breaks.push_back(last + 1);
+            }
+            page = printed->second;
+            last = k;
+        }
+        if (!m_state.printedPages.empty()) {
+            m_log.ParagraphF("Found %d changes of the page printed beside the line numbers",
+                             static_cast<int>(breaks.size()));
+        }
+        return breaks;
     }
 
     // Every page of a filed document starts with the court's filing stamp: a page break before each.

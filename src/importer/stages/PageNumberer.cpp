@@ -189,6 +189,36 @@ void NumberUnmarkedPages(CTranscriptDom& dom, const std::vector<DOMElement*>& br
     }
 }
 
+// The pages of page-and-line numbers carry their number on every line: each page break takes the page of
+// the first line of the page it closes. Returns how many were numbered so.
+int NumberFromPageFields(CTranscriptDom& dom, const SImportState& state)
+{
+    if (state.printedPages.empty()) {
+        return 0;
+    }
+    constexpr int kNoPage = -1;
+    std::vector<std::pair<DOMElement*, int>> numbers;
+    int page = kNoPage;
+    for (DOMElement* element : CollectElements(dom.Root(), EDomFilter::LinesAndBreaks)) {
+        if (IsPageBreak(element)) {
+            if (page != kNoPage) {
+                numbers.emplace_back(element, page);
+            }
+            page = kNoPage;
+        } else if (const auto printed = state.printedPages.find(element);
+                   page == kNoPage && printed != state.printedPages.end()) {
+            page = printed->second;
+        }
+    }
+    if (numbers.size() < 2) {
+        return 0;
+    }
+    for (const auto& [pageBreak, number] : numbers) {
+        dom.SetIntAttribute(pageBreak, DOMNAME::Number, number);
+    }
+    return static_cast<int>(numbers.size());
+}
+
 }  // namespace
 
 // [25] Finds the printed page numbers in the headers and then the footers; the footers have the last word.
@@ -203,6 +233,7 @@ void NumberPages(CTranscriptDom& dom, SImportState& state, CImportLog& log)
     const std::vector<CandidateList> footers = CandidatesOf(dom, breaks, DOMNAME::Footer);
     state.iPageNumberMatchCount = NumberFromFurniture(dom, state, log, breaks, headers, true);
     state.iPageNumberMatchCount += NumberFromFurniture(dom, state, log, breaks, footers, false);
+    state.iPageNumberMatchCount += NumberFromPageFields(dom, state);
     if (state.iPageNumberMatchCount >= 2) {
         NumberUnmarkedPages(dom, breaks, headers, footers, log);
     }

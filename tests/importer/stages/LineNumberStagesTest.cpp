@@ -169,4 +169,35 @@ TEST_F(LineNumberStagesTest, NumbersOneColumnOffOnAnUntimedFirstPageKeepTheirNum
     EXPECT_EQ(Items()[10], "10:                CAPTION LINE");
 }
 
+TEST_F(LineNumberStagesTest, PageAndLineNumbersGiveTheLinesAndThePagesTheirNumbers)
+{
+    // "00101 01": page 1, line 1 in the first field, the line again in the second; and the page alone.
+    for (bool pageAndLine : {true, false}) {
+        SCOPED_TRACE(pageAndLine);
+        m_dom.NewDocument();
+        m_dom.BuildSkeleton(0);
+        m_state = SImportState{};
+        for (int page = 12; page <= 15; ++page) {
+            for (int line = 1; line <= 25; ++line) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%05d %02d  Q. Text.",
+                              pageAndLine ? page * 100 + line : page, line);
+                AddLines({text});
+            }
+        }
+        RunLineNumberStages();
+        FindPageBreaks(m_dom, m_state, m_log);
+        NumberPages(m_dom, m_state, m_log);
+        EXPECT_EQ(Line(30, DOMNAME::Number), "6");
+        const std::vector<std::string> items = Items();
+        EXPECT_EQ(items[1], "1:          Q. Text.");
+        EXPECT_EQ(items[26], "P=12");
+        EXPECT_EQ(items[52], "P=13");
+        EXPECT_EQ(items.back(), "P=15");
+        EXPECT_EQ(m_state.iPageBreakSource, SOURCE_PRINTED_NUMBERS);
+    }
+    EXPECT_TRUE(LogHas("It looks like page and line numbers (some weird transcripts do this)"));
+    EXPECT_TRUE(LogHas("Found 3 changes of the page printed beside the line numbers"));
+}
+
 }  // namespace
