@@ -35,6 +35,20 @@ FIRST_NAMES = ["JANE", "JOHN", "MARY", "ROBERT", "LINDA", "DAVID", "SUSAN", "MIC
 LAST_NAMES = ["ROE", "DOE", "MILES", "MAJOR", "HOLLOWAY", "O'BRIEN", "MCALLISTER", "PEREZ", "NAKAMURA"]
 
 
+# The exhibit forms that mention one exhibit: as printed, and the name the importer gives it.
+SINGLE_FORMS = {
+    "plain": ("Exhibit {n}", "Exhibit {n}"),
+    "lower": ("exhibit {n}", "Exhibit {n}"),
+    "number-word": ("Exhibit Number {n}", "Exhibit {n}"),
+    "no-caps": ("EXHIBIT NO. {n}", "Exhibit {n}"),
+    "decimal": ("Exhibit {n}.1", "Exhibit {n}.1"),
+    "letter": ("Exhibit {n}-A", "Exhibit {n}-A"),
+    "plaintiff": ("Plaintiff's Exhibit No. {n}", "Plaintiff's Exhibit {n}"),
+    "defendant": ("Defendant's Exhibit {n}", "Defendant's Exhibit {n}"),
+    "joint": ("Joint Exhibit No. {n}", "Joint Exhibit {n}"),
+}
+
+
 def closed(text):
     return " ".join(text.split())
 
@@ -119,14 +133,9 @@ class Story:
         n = self.next_number
         self.next_number += self.rnd.randint(1, 3)
         form = self.rnd.choice(self.forms)
-        if form == "plain":
-            return f"Exhibit {n}", [f"Exhibit {n}"]
-        if form == "lower":
-            return f"exhibit {n}", [f"Exhibit {n}"]
-        if form == "number-word":
-            return f"Exhibit Number {n}", [f"Exhibit {n}"]
-        if form == "no-caps":
-            return f"EXHIBIT NO. {n}", [f"Exhibit {n}"]
+        if form in SINGLE_FORMS:
+            printed, named = SINGLE_FORMS[form]
+            return printed.format(n=n), [named.format(n=n)]
         if form == "pair":
             return f"Exhibits {n} and {n + 1}", [f"Exhibit {n}", f"Exhibit {n + 1}"]
         if form == "range":
@@ -135,16 +144,6 @@ class Story:
         if form == "two":
             m = n * 10 + self.rnd.randint(0, 9)
             return f"Exhibit {n} and Exhibit {m}", [f"Exhibit {n}", f"Exhibit {m}"]
-        if form == "decimal":
-            return f"Exhibit {n}.1", [f"Exhibit {n}.1"]
-        if form == "letter":
-            return f"Exhibit {n}-A", [f"Exhibit {n}-A"]
-        if form == "plaintiff":
-            return f"Plaintiff's Exhibit No. {n}", [f"Plaintiff's Exhibit {n}"]
-        if form == "defendant":
-            return f"Defendant's Exhibit {n}", [f"Defendant's Exhibit {n}"]
-        if form == "joint":
-            return f"Joint Exhibit No. {n}", [f"Joint Exhibit {n}"]
         prefix = form.upper()
         separator = self.rnd.choice([" ", "-"])
         return f"{prefix}{separator}{n}", [f"{prefix} {n}"]
