@@ -21,6 +21,7 @@ constexpr std::size_t kHeaderSearchEnd = 12;
 constexpr std::size_t kFirstPageOneAt = 14;
 constexpr std::size_t kTrnIndent = 40;
 constexpr std::size_t kShortestPrintedPage = 8;
+constexpr std::size_t kLongestPrintedPage = 100;
 constexpr std::size_t kFewestNumberLines = 3;
 constexpr int kNearTheEdge = 3;  // non-blank lines between a page number and the start or end of the text
 
@@ -73,6 +74,14 @@ private:
     // counts as having too few, however short it is, so that a short transcript is paginated too.
     static bool TooFew(int found, int minimum) { return found == 0 || found < minimum; }
 
+    // Enough breaks from what the pages print for pages of at most 100 lines: a few stray numbers or stamps
+    // in the text do not make pages.
+    bool CoversTheText(std::size_t breaks, int minimum) const
+    {
+        return !TooFew(static_cast<int>(breaks), minimum) &&
+               breaks + 1 >= m_lines.size() / kLongestPrintedPage;
+    }
+
     int FromSourceOrMarks()
     {
         const EPageBreakSource fromSource = m_state.Source().ePageBreaks;
@@ -120,7 +129,7 @@ private:
                                       std::pair{&CPageFinder::PrintedNumberBreaks, SOURCE_PRINTED_NUMBERS}}) {
             if (TooFew(found, minimum)) {
                 const std::vector<std::size_t> breaks = (this->*method)();
-                if (!TooFew(static_cast<int>(breaks.size()), minimum)) {
+                if (CoversTheText(breaks.size(), minimum)) {
                     found += BreakBeforeEach(breaks);
                     m_state.iPageBreakSource = source;
                 }
@@ -141,14 +150,24 @@ private:
 
     DOMElement* NewPageBreak() { return m_dom.CreateElement(DOMNAME::PageBreak); }
 
-    void BreakBefore(std::size_t entry) { m_dom.InsertBefore(NewPageBreak(), m_lines[entry]); }
+    // A page break before the entry, unless one stands there already (a form feed's): an empty page between
+    // two breaks would take a page number of its own. Returns whether one was placed.
+    bool BreakBefore(std::size_t entry)
+    {
+        if (IsPageBreak(m_lines[entry]->getPreviousElementSibling())) {
+            return false;
+        }
+        m_dom.InsertBefore(NewPageBreak(), m_lines[entry]);
+        return true;
+    }
 
     int BreakBeforeEach(const std::vector<std::size_t>& entries)
     {
+        int placed = 0;
         for (std::size_t entry : entries) {
-            BreakBefore(entry);
+            placed += BreakBefore(entry);
         }
-        return static_cast<int>(entries.size());
+        return placed;
     }
 
     bool HasTextBetween(std::size_t from, std::size_t to) const
@@ -285,8 +304,7 @@ private:
             const long long target = static_cast<long long>(k) + offset;
             if (target > 0 && target < Count() &&
                 m_dom.GetText(m_lines[k]).find(pattern) != std::string::npos) {
-                BreakBefore(static_cast<std::size_t>(target));
-                ++found;
+                found += BreakBefore(static_cast<std::size_t>(target));
             }
         }
         m_log.ParagraphF("Found %d page breaks matching the pattern specified by the user", found);
@@ -346,8 +364,7 @@ private:
         int found = 0;
         for (std::size_t k = 1; k < m_lines.size(); ++k) {
             if (IsRightAlignedPageNumber(m_dom.GetText(m_lines[k]))) {
-                BreakBefore(k);
-                ++found;
+                found += BreakBefore(k);
             }
         }
         return found;
@@ -363,8 +380,7 @@ private:
     {
         int found = 0;
         for (std::size_t k = pageLength; k < m_lines.size(); k += pageLength) {
-            BreakBefore(k);
-            ++found;
+            found += BreakBefore(k);
         }
         return found;
     }
@@ -422,9 +438,8 @@ private:
             }
             const std::size_t target = j - headerLines;
             if (target > lastBreak) {
-                BreakBefore(target);
+                found += BreakBefore(target);
                 lastBreak = target;
-                ++found;
             }
             if (m_state.options.bInheritLineNumbers) {
                 ++j;
@@ -466,11 +481,7 @@ private:
             return lines > kTypicalPageLength ? BreakEvery(kTypicalPageLength) : 0;
         }
         m_log.ParagraphF("Best bet for page break: %d consecutive lines", best);
-        const std::vector<std::size_t> breaks = BlankRunBreaks(blank, kPageHeadStart, best);
-        for (std::size_t entry : breaks) {
-            BreakBefore(entry);
-        }
-        return static_cast<int>(breaks.size());
+        return BreakBeforeEach(BlankRunBreaks(blank, kPageHeadStart, best));
     }
 
     // Makes sure a page break follows the last line, dropping blank unnumbered lines at the very end.

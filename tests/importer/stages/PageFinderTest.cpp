@@ -204,4 +204,57 @@ TEST_F(PageFinderTest, PrintedPageNumbersAtTheTopOrTheFootOfUnnumberedPages)
     EXPECT_TRUE(LogHas("Found 6 printed page numbers at the foot of their pages"));
 }
 
+// A form feed where a page of a filed transcript ends, and its stamp next: one page break there, not an empty
+// page between two.
+TEST_F(PageFinderTest, AFormFeedBeforeAStampMakesNoEmptyPage)
+{
+    constexpr int kPages = 30;
+    for (int page = 1; page <= kPages; ++page) {
+        AddLines({"Case 2:15-cv-00417-ABC Document 212 Filed 03/04/16 Page " + std::to_string(page) +
+                      " of 140 PageID #: " + std::to_string(31876 + page),
+                  "", std::string(60, ' ') + std::to_string(page), ""});
+        for (int line = 1; line <= 25; ++line) {
+            AddLines({(line < 10 ? " " : "") + std::to_string(line) + "   Q. Text." +
+                      (page == 3 && line == 25 ? "\f" : "")});
+        }
+    }
+    ProfileLineNumbers(m_dom, m_state, m_log);
+    ProcessLineNumbers(m_dom, m_state, m_log);
+    Find();
+    EXPECT_EQ(m_state.iPageBreakSource, SOURCE_FILING_STAMPS);
+    EXPECT_EQ(m_state.iPageCount, kPages);
+    ASSERT_EQ(PageStarts().size(), static_cast<std::size_t>(kPages));
+    EXPECT_EQ(PageStarts()[3], 87);
+}
+
+// Page numbers and stamps quoted in a long text without them on every page (a few hundred lines apart) make
+// no pages: the blank runs between the pages do.
+TEST_F(PageFinderTest, AFewStrayNumbersOrStampsMakeNoPages)
+{
+    for (const std::string& stray :
+         {std::string("                  Page "),
+          std::string("Case 2:15-cv-00417-ABC Document 212 Filed 03/04/16 Page ")}) {
+        SCOPED_TRACE(stray);
+        m_dom.NewDocument();
+        m_dom.BuildSkeleton(0);
+        m_state = SImportState{};
+        for (int page = 1; page <= 40; ++page) {
+            if (page % 12 == 0) {
+                AddLines({stray + std::to_string(page / 12)});
+            }
+            for (int line = 0; line < 30; ++line) {
+                AddLines(
+                    {"     THE COURT:  Speech " + std::to_string(line) + " on page " + std::to_string(page)});
+            }
+            AddLines({"", "", "", ""});
+        }
+        ProfileLineNumbers(m_dom, m_state, m_log);
+        ProcessLineNumbers(m_dom, m_state, m_log);
+        Find();
+        EXPECT_NE(m_state.iPageBreakSource, SOURCE_PRINTED_NUMBERS);
+        EXPECT_NE(m_state.iPageBreakSource, SOURCE_FILING_STAMPS);
+        EXPECT_EQ(m_state.iPageCount, 40);
+    }
+}
+
 }  // namespace
