@@ -41,8 +41,12 @@ kapmaker --version | grep -q "^kapmaker " || fail "the installed kapmaker does n
 kapmaker create "/usr/share/kapmaker/Sample/Deposition of Jane Roe.txt" --output "$work/Jane Roe.KAP" \
     --exhibit "/usr/share/kapmaker/Sample/Exhibits/Exhibit 1.pdf" >"$work/create.log" 2>&1 \
     || { cat "$work/create.log"; fail "kapmaker create failed"; }
-type=$(gio info -a standard::content-type "$work/Jane Roe.KAP" 2>/dev/null | sed -n 's/^ *standard::content-type: //p')
-[ "$type" = "application/x-kap" ] || fail "a .KAP file is '$type', not application/x-kap"
+content_type() { gio info -a standard::content-type "$1" 2>/dev/null | sed -n 's/^ *standard::content-type: //p'; }
+cp "$work/Jane Roe.KAP" "$work/renamed package"
+for file in "Jane Roe.KAP" "renamed package"; do
+    type=$(content_type "$work/$file")
+    [ "$type" = "application/x-kap" ] || fail "'$file' is '$type', not application/x-kap"
+done
 grep -q "application/x-kap=kapmaker-gui.desktop" /usr/share/applications/mimeinfo.cache \
     || fail "the desktop database does not name kapmaker-gui for application/x-kap"
 
