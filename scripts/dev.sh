@@ -58,7 +58,7 @@ case "${1:-}" in
         ;;
     asan-test)
         install_packages
-        build build-asan -DKAP_SANITIZE=ON -DKAP_BENCH=OFF -DKAP_GUI=OFF
+        build build-asan -DKAP_SANITIZE=ON -DKAP_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
         ;;
     bench)
