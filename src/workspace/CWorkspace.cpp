@@ -1,5 +1,6 @@
 #include "workspace/CWorkspace.h"
 
+#include "control/CActiveKapMakerApp.h"
 #include "control/CFileUtils.h"
 #include "control/CProgressDlgIntf.h"
 #include "control/CRegistry.h"
@@ -7,6 +8,7 @@
 #include "control/ILogger.h"
 #include "control/IUiThread.h"
 #include "exhibits/CExhibitList.h"
+#include "exhibits/ExhibitText.h"
 #include "importer/TranscriptImporterFactory.h"
 #include "package/PackageNames.h"
 #include "workspace/IWorkspaceListener.h"
@@ -21,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kWorkingTempDir = 2;
-}
+// Packages are unpacked into these in turn, so that the next package never lands where the shown one is.
+constexpr int kUnpackTempDirs[] = {1, 3};
+}  // namespace
 
 CWorkspace::CWorkspace(IEXEApp* services, CProgressDlgIntf* progress, IUiThread* uiThread)
     : m_pServices(services),
@@ -280,12 +284,48 @@ void CWorkspace::FinishOpenKap(const std::string& packagePath, const SExtractKap
         if (Importer() && Importer()->GetTranscriptName().empty())
             Importer()->SetTranscriptName("Untitled");
         if (m_pServices && Importer())
-            m_pServices->SetMainWindowTitle(Importer()->GetTranscriptName().c_str());
+            SetMainWindowTitle(Importer()->GetTranscriptName());
     }
     SetImportRunning(false);
     if (m_pProgress)
         m_pProgress->HideProgress();
     RematchExhibits();
+}
+
+SOpenedKap CWorkspace::OpenKapAside(const std::string& packagePath)
+{
+    SOpenedKap opened;
+    opened.iUnpackDirectory =
+        m_iUnpackDirectory == kUnpackTempDirs[0] ? kUnpackTempDirs[1] : kUnpackTempDirs[0];
+    opened.pExhibits = std::make_unique<CExhibitList>(m_pLogger);
+    SExtractKapRequest request;
+    request.pServices = m_pServices;
+    request.pProgress = m_pProgress;
+    request.szPackagePath = packagePath;
+    request.iTempDirectory = opened.iUnpackDirectory;
+    request.importTranscript = [&](const std::string& path) {
+        opened.pTranscript = RunImport(STranscriptImportRequest(path)).pImported;
+        return opened.pTranscript != nullptr;
+    };
+    request.readExhibitIndex = [&](const std::string& exhPath) {
+        return ReadExhibitIndex(m_pLogger, opened.pExhibits.get(), exhPath);
+    };
+    opened.extract = ExtractKap(request);
+    return opened;
+}
+
+void CWorkspace::AdoptOpenedKap(const std::string& packagePath, SOpenedKap opened)
+{
+    if (!opened.extract.bFailed && opened.pTranscript && opened.pExhibits) {
+        Clear();
+        CFileUtils* files = m_pServices ? m_pServices->GetFileUtils() : nullptr;
+        if (files && m_iUnpackDirectory != 0)
+            files->GetTempDir(kWorkspaceTempPrefix, true, m_iUnpackDirectory);
+        m_iUnpackDirectory = opened.iUnpackDirectory;
+        *m_pExhibits = std::move(*opened.pExhibits);
+        AdoptTranscript(std::move(opened.pTranscript));
+    }
+    FinishOpenKap(packagePath, opened.extract);
 }
 
 // ---- New ----
@@ -311,6 +351,24 @@ void CWorkspace::Clear()
     Log("About to enable buttons as appropriate");
     UpdateButtons();
     Log("clearCurrentKap has finished");
+}
+
+void CWorkspace::EmptyWorkingDirectories()
+{
+    CFileUtils* files = m_pServices ? m_pServices->GetFileUtils() : nullptr;
+    if (!files)
+        return;
+    files->GetTempDir(kWorkspaceTempPrefix, true, kWorkingTempDir);
+    for (int number : kUnpackTempDirs) files->GetTempDir(kWorkspaceTempPrefix, true, number);
+}
+
+void CWorkspace::SetMainWindowTitle(const std::string& transcriptName)
+{
+    if (!m_pServices)
+        return;
+    std::string name = exhibit_text::Trim(transcriptName);
+    std::string title = name.empty() ? std::string() : std::string(kMainWindowTitle) + " - " + name;
+    m_pServices->SetMainWindowTitle(title.c_str());
 }
 
 void CWorkspace::ShowBlankTranscript()

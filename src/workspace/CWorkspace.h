@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/CLocateVideoDlgIntf.h"
+#include "exhibits/CExhibitList.h"
 #include "workspace/CreateKapWorker.h"
 #include "workspace/ExhibitArguments.h"
 #include "workspace/ExtractKap.h"
@@ -14,7 +15,6 @@
 #include <vector>
 
 class CExhibit;
-class CExhibitList;
 class CProgressDlgIntf;
 class IEXEApp;
 class ILogger;
@@ -33,6 +33,15 @@ enum ECreateKapCode {
 struct SOpenKapOptions {
     std::string szDirectory;  // a folder the user names; empty: working directory 1, emptied first
     bool bOverwrite = false;  // files already in the user's folder may be replaced
+};
+
+// A package opened beside the shown workspace (CWorkspace::OpenKapAside): unpacked, with its transcript
+// imported and its exhibits read, nothing of it shown yet.
+struct SOpenedKap {
+    SExtractKapResult extract;
+    std::unique_ptr<SImportedTranscript> pTranscript;
+    std::unique_ptr<CExhibitList> pExhibits;
+    int iUnpackDirectory = 0;  // the number of the working directory it was unpacked into
 };
 
 // The exhibit workspace without any window, one model for both programs: the shown transcript (importer,
@@ -129,10 +138,23 @@ public:
     // transcript, the window title, import-running cleared, the rematch.
     void FinishOpenKap(const std::string& packagePath, const SExtractKapResult& result);
 
+    // Worker: opens the package beside what is shown, into the unpack directory that holds none of the shown
+    // exhibits' files, so that a package that cannot be opened leaves the user's work as it was.
+    SOpenedKap OpenKapAside(const std::string& packagePath);
+    // The extract-finished handler of OpenKapAside: after a success the workspace is emptied and takes the
+    // opened package (the package unpacked before is emptied away); after a failure it stays as it was.
+    // Then as FinishOpenKap.
+    void AdoptOpenedKap(const std::string& packagePath, SOpenedKap opened);
+
     // ---- New ----
     // Empties the workspace: working directory 2, the exhibits, the loaded transcript (a blank one is shown),
     // the video sync file and the opened package; clears the window title and updates the buttons.
     void Clear();
+    // Empties the numbered working directories (unpacked packages, working files of imports and creations):
+    // they hold copies of confidential transcripts. For the end of the session.
+    void EmptyWorkingDirectories();
+    // The window's title: the program's name, then " - " and the transcript's name when it has one.
+    void SetMainWindowTitle(const std::string& transcriptName);
 
     // ---- What is shown ----
     // The shown transcript's importer; null before the first import.
@@ -175,4 +197,5 @@ private:
     std::atomic<bool> m_bModal{false};
     std::atomic<bool> m_bButtonLogging{false};
     bool m_bTesting = false;
+    int m_iUnpackDirectory = 0;  // the working directory that holds the opened package's files, 0: none
 };

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kUnpackTempDir = 1;
-
 bool IsReadableFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -56,6 +54,12 @@ private:
             m_pFiles->DeleteTempDirAndContents(m_szUnpackDirectory);
     }
 
+    void RefusePackage(const char* reason)
+    {
+        WorkspaceAlert(m_pLogger, "Cannot open the following file:\n\n%s\n\n%s",
+                       m_request.szPackagePath.c_str(), reason);
+    }
+
     std::string Member(const std::string& name) const { return m_result.szDirectory + "/" + name; }
 
     // The package is unpacked into working directory 1 even when the user names a folder: its files move
@@ -65,7 +69,7 @@ private:
         if (!m_request.szTargetDirectory.empty() && !PrepareUserFolder())
             return false;
         if (m_pFiles)
-            m_result.szDirectory = m_pFiles->GetTempDir(kWorkspaceTempPrefix, true, kUnpackTempDir);
+            m_result.szDirectory = m_pFiles->GetTempDir(kWorkspaceTempPrefix, true, m_request.iTempDirectory);
         m_szUnpackDirectory = m_result.szDirectory;
         if (m_result.szDirectory.empty()) {
             WorkspaceLog(m_pLogger, "Failed to reserve space on the hard disk");
@@ -83,6 +87,9 @@ private:
         m_result.iExtracted = package.Extract();
         if (m_result.iExtracted <= 0) {
             WorkspaceLog(m_pLogger, "We failed to extract any files from the KAP!");
+            // A failure or a cancel has been told already; an archive with nothing in it has not.
+            if (m_result.iExtracted == 0)
+                RefusePackage("It holds no files.");
             return false;
         }
         WorkspaceLog(m_pLogger, "Extracted %d files from the KAP", m_result.iExtracted);
@@ -125,6 +132,7 @@ private:
                 m_result.szTranscriptPath = Member(name);
         if (m_result.szTranscriptPath.empty()) {
             WorkspaceLog(m_pLogger, "KAP doesn't contain a .txt or .ptf file!");
+            RefusePackage("It holds no transcript.");
             return false;
         }
         WorkspaceLog(m_pLogger, "KAP contains transcript %s", m_result.szTranscriptPath.c_str());

@@ -18,6 +18,8 @@ struct SExtractKapRequest {
     // a failed open only the files it added there are removed, while working directory 1 goes whole.
     std::string szTargetDirectory;
     bool bOverwrite = false;  // the package's files may replace files already in the named folder
+    // The number of the working directory the package is unpacked into (emptied first).
+    int iTempDirectory = 1;
     std::function<void()> clearWorkspace;
     std::function<bool(const std::string&)> importTranscript;
     std::function<int(const std::string&)> readExhibitIndex;

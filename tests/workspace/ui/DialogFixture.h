@@ -143,11 +143,16 @@ protected:
         EXPECT_LE(dialog.frameGeometry().height(), 768);
     }
 
-    // Acts on the modal dialog that the next step opens, as soon as it shows.
-    static void WhenModalShows(std::function<void(QDialog&)> act)
+    // Acts on the modal dialog that the next step opens, as soon as it shows (a worker may open it a little
+    // later); fails when none shows within a few seconds.
+    static void WhenModalShows(std::function<void(QDialog&)> act, int triesLeft = 500)
     {
-        QTimer::singleShot(0, [act] {
+        QTimer::singleShot(triesLeft == 500 ? 0 : 10, [act, triesLeft] {
             auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal && triesLeft > 0) {
+                WhenModalShows(act, triesLeft - 1);
+                return;
+            }
             ASSERT_NE(modal, nullptr);
             act(*modal);
         });

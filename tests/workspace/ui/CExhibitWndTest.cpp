@@ -1,0 +1,282 @@
+#include "ExhibitWndFixture.h"
+#include "control/CRegistry.h"
+#include "exhibits/CExhibitList.h"
+#include "transcript/LIndexEvent.h"
+#include "transcript/ui/LIndexTabWnd.h"
+#include "transcript/ui/LWordIndexWnd.h"
+#include "workspace/ui/CEditExhibitDlg.h"
+#include "workspace/ui/CProgressDlg.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+
+namespace {
+
+using ExhibitWindowTest = kaptest::ExhibitWndTest;
+
+std::vector<std::string> Texts(const std::vector<SShownMessage>& shown)
+{
+    std::vector<std::string> texts;
+    for (const SShownMessage& message : shown) {
+        texts.push_back(message.szText);
+    }
+    return texts;
+}
+
+TEST_F(ExhibitWindowTest, ImportShowsTheTranscriptAndOpensItsPropertiesUntilConfirmed)
+{
+    m_app->GetRegistry()->WriteString("TranscriptPath", (m_dir / "in").c_str());
+    m_dialogs.ScriptChoice({In("Deposition of Jane Roe.txt")});
+    Command(ID_ADD_TRANSCRIPT);
+    EXPECT_TRUE(Window().IsBusy());
+    EXPECT_FALSE(Enabled(ID_ADD_TRANSCRIPT));
+    EXPECT_FALSE(Enabled(ID_IMPORT_OPTIONS));
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_FALSE(Window().ProgressDialog()->isVisible());
+    EXPECT_GT(Pane().GetTextStore()->GetLineCount(), 1000);
+
+    // The properties must be confirmed before anything else is done.
+    CTranscriptPropertiesDlg* properties = Window().TranscriptDialog();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_TRUE(properties->isVisible());
+    EXPECT_FALSE(properties->findChild<QWidget*>("cancel")->isVisible());
+    for (int command : {ID_ADD_TRANSCRIPT, ID_ADD_EXHIBITS, ID_NEW_KAP, ID_EDIT_KAP}) {
+        EXPECT_FALSE(Enabled(command)) << command;
+    }
+    Replace(*properties, "name", "Jane Roe, 2 May");
+    properties->accept();
+    EXPECT_EQ(Window().TranscriptDialog(), nullptr);
+    EXPECT_TRUE(Enabled(ID_ADD_EXHIBITS));
+    EXPECT_TRUE(Enabled(ID_NEW_KAP));
+    EXPECT_THAT(Shape(), ElementsAre("Jane Roe, 2 May"));
+    EXPECT_EQ(std::filesystem::path(m_app->GetRegistry()->ReadString("ExhibitPath")), m_dir / "in/");
+    EXPECT_THAT(
+        LogMessages("CExhibitWnd"),
+        IsSupersetOf({"User wants to browse to a new transcript",
+                      "Prompting user to choose a transcript (but not a KAP)",
+                      "Extension of file chosen by user is '.txt'", "Imported transcript without error",
+                      "Displaying transcript properties after importing transcript",
+                      "Finished importing the transcript with success"}));
+}
+
+TEST_F(ExhibitWindowTest, AddingExhibitsMatchesThemAndAsksAboutTakenNamesAndRepeatedFiles)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    AddExhibits({"Exhibit 1.pdf", "Exhibit 2.pdf"});
+    std::vector<std::string> shape = Shape();
+    ASSERT_EQ(shape.size(), 3u);
+    EXPECT_THAT(shape[1], testing::MatchesRegex("  Exhibit 1   \\[[0-9]+ matches\\]"));
+    EXPECT_GT(Workspace().Exhibits().GetExhibits()[0].GetHitCount(), 3);
+
+    // The same file again: No adds nothing; Yes opens the properties of the exhibit it belongs to.
+    AddExhibits({"Exhibit 1.pdf"});
+    EXPECT_EQ(Workspace().Exhibits().GetCount(), 2);
+    m_presenter.ScriptAnswer(EMessageResult::Yes);
+    AddExhibits({"Exhibit 1.pdf"});
+    ASSERT_NE(Window().ExhibitDialog(), nullptr);
+    EXPECT_EQ(Window().ExhibitDialog()->GetExhibitId(), Workspace().Exhibits().GetExhibits()[0].GetId());
+    EXPECT_THAT(
+        Texts(m_presenter.Shown()),
+        Contains(testing::StartsWith("The exhibit list already contains the file\n" + In("Exhibit 1.pdf"))));
+    Click(*Window().ExhibitDialog(), "close");
+
+    // Files whose names are taken: a new name for the first, the second skipped by Cancel.
+    for (const char* folder : {"x", "y"}) {
+        std::filesystem::create_directory(m_dir / ("in/" + std::string(folder)));
+        std::filesystem::copy_file(In("Exhibit 3.pdf"),
+                                   m_dir / ("in/" + std::string(folder) + "/Exhibit 1.pdf"));
+    }
+    int asked = 0;
+    std::function<void()> answer = [&] {
+        auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(ask, nullptr);
+        ++asked;
+        if (asked == 1) {
+            Replace(*ask, "primaryName", "Exhibit 1 (copy)");
+            ask->accept();
+            QTimer::singleShot(0, answer);
+        } else {
+            ask->reject();
+        }
+    };
+    QTimer::singleShot(0, answer);
+    AddExhibits({"x/Exhibit 1.pdf", "y/Exhibit 1.pdf"});
+    EXPECT_EQ(asked, 2);
+    EXPECT_THAT(Shape(), ElementsAre(testing::_, testing::StartsWith("  Exhibit 1   ["),
+                                     testing::StartsWith("  Exhibit 2   ["),
+                                     testing::StartsWith("  Exhibit 1 (copy)   [")));
+    EXPECT_TRUE(Logged("The default primary name Exhibit 1 is already in use"));
+    EXPECT_TRUE(Logged("Finished adding one or more exhibits"));
+}
+
+TEST_F(ExhibitWindowTest, ToolbarFollowsTheWorkspaceStates)
+{
+    struct SState {
+        const char* szName;
+        std::vector<int> enabled;
+    };
+    auto expectOnly = [this](const SState& state) {
+        for (int command :
+             {ID_ADD_TRANSCRIPT, ID_EDIT_KAP, ID_ADD_EXHIBITS, ID_SORT_EXHIBITS, ID_EDIT_EXHIBIT,
+              ID_REMOVE_EXHIBIT, ID_VIEW_EXHIBIT, ID_NEW_KAP, ID_IMPORT_OPTIONS, ID_HELP_MENU}) {
+            bool expected =
+                std::find(state.enabled.begin(), state.enabled.end(), command) != state.enabled.end();
+            EXPECT_EQ(Enabled(command), expected) << state.szName << ": command " << command;
+        }
+    };
+    expectOnly({"empty", {ID_ADD_TRANSCRIPT, ID_EDIT_KAP, ID_IMPORT_OPTIONS, ID_HELP_MENU}});
+
+    // While the import runs (here: while its options dialog is shown) only Help is left.
+    m_app->GetRegistry()->WriteDword("ShowThisDialogWhenImporting", 1);
+    WhenModalShows([&](QDialog& options) {
+        expectOnly({"importing", {ID_HELP_MENU}});
+        options.findChild<QAbstractButton*>("accept")->click();
+    });
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    m_app->GetRegistry()->WriteDword("ShowThisDialogWhenImporting", 0);
+    expectOnly(
+        {"loaded",
+         {ID_ADD_TRANSCRIPT, ID_EDIT_KAP, ID_ADD_EXHIBITS, ID_NEW_KAP, ID_IMPORT_OPTIONS, ID_HELP_MENU}});
+    AddExhibits({"Exhibit 1.pdf"});
+    Tree().setCurrentItem(ExhibitItem("Exhibit 1"));
+    expectOnly({"exhibit selected",
+                {ID_ADD_TRANSCRIPT, ID_EDIT_KAP, ID_ADD_EXHIBITS, ID_SORT_EXHIBITS, ID_EDIT_EXHIBIT,
+                 ID_REMOVE_EXHIBIT, ID_VIEW_EXHIBIT, ID_NEW_KAP, ID_IMPORT_OPTIONS, ID_HELP_MENU}});
+    Command(ID_EDIT_EXHIBIT);
+    ASSERT_NE(Window().ExhibitDialog(), nullptr);
+    expectOnly({"dialog open", {ID_HELP_MENU}});
+    Click(*Window().ExhibitDialog(), "close");
+    EXPECT_EQ(Window().ExhibitDialog(), nullptr);
+    EXPECT_TRUE(Enabled(ID_EDIT_EXHIBIT));
+}
+
+TEST_F(ExhibitWindowTest, ContextMenusFollowTheItemAndAreGreyWhileADialogIsOpen)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    AddExhibits({"Exhibit 1.pdf"});
+    auto menuOf = [this](QTreeWidgetItem* item) {
+        std::vector<std::string> entries;
+        QTimer::singleShot(0, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                entries.push_back((action->isEnabled() ? "" : "(grey) ") + action->text().toStdString());
+            }
+            menu->close();
+        });
+        QRect place = Tree().visualItemRect(item);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, place.center(),
+                                Tree().viewport()->mapToGlobal(place.center()));
+        QApplication::sendEvent(Tree().viewport(), &event);
+        return entries;
+    };
+    EXPECT_THAT(menuOf(Tree().TranscriptNode()), ElementsAre("&Properties", "&Add Exhibits"));
+    EXPECT_THAT(menuOf(ExhibitItem("Exhibit 1")),
+                ElementsAre("&Edit Exhibit", "Move &Up", "Move &Down", "&Remove", "&View", "&Add Exhibits",
+                            "E&xpand"));
+    EXPECT_EQ(Tree().currentItem(), ExhibitItem("Exhibit 1"));
+    ExhibitItem("Exhibit 1")->setExpanded(true);
+    EXPECT_THAT(menuOf(ExhibitItem("Exhibit 1")->child(0)),
+                ElementsAre("&Edit Exhibit", "&Collapse", "E&xpand"));
+    EXPECT_TRUE(Logged("User right-clicked on Exhibit 'Exhibit 1.pdf'"));
+
+    Window().EditExhibit(Workspace().Exhibits().GetExhibits()[0].GetId());
+    EXPECT_THAT(menuOf(ExhibitItem("Exhibit 1")),
+                ElementsAre("(grey) &Edit Exhibit", "(grey) Move &Up", "(grey) Move &Down", "(grey) &Remove",
+                            "(grey) &View", "(grey) &Add Exhibits", "(grey) E&xpand"));
+    Click(*Window().ExhibitDialog(), "close");
+
+    QPoint empty(5, Tree().viewport()->height() - 3);
+    QContextMenuEvent below(QContextMenuEvent::Mouse, empty, Tree().viewport()->mapToGlobal(empty));
+    QApplication::sendEvent(Tree().viewport(), &below);
+    EXPECT_TRUE(Logged("User right-clicked in tree control, but not on any item that we know about"));
+}
+
+TEST_F(ExhibitWindowTest, RemoveMoveSortViewAndNew)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    AddExhibits({"Exhibit 2.pdf", "Exhibit 1.pdf", "Exhibit 3.pdf"});
+    auto order = [this] {
+        std::vector<std::string> names;
+        for (const CExhibit& exhibit : Workspace().Exhibits().GetExhibits()) {
+            names.push_back(exhibit.GetPrimaryName());
+        }
+        return names;
+    };
+    Window().DiscardExhibit(-1);
+    EXPECT_TRUE(Logged("Cannot remove the NULL exhibit"));
+
+    // Ctrl+Down and Ctrl+Up move the selected exhibit; at the end nothing happens.
+    Tree().setFocus();
+    Tree().setCurrentItem(ExhibitItem("Exhibit 2"));
+    QTest::keyClick(&Tree(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_THAT(order(), ElementsAre("Exhibit 1", "Exhibit 2", "Exhibit 3"));
+    EXPECT_EQ(Tree().currentItem(), ExhibitItem("Exhibit 2"));
+    Tree().setCurrentItem(ExhibitItem("Exhibit 3"));
+    QTest::keyClick(&Tree(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(&Tree(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_THAT(order(), ElementsAre("Exhibit 1", "Exhibit 3", "Exhibit 2"));
+    Command(ID_SORT_EXHIBITS);
+    EXPECT_THAT(order(), ElementsAre("Exhibit 1", "Exhibit 2", "Exhibit 3"));
+
+    Tree().setCurrentItem(ExhibitItem("Exhibit 2"));
+    Command(ID_REMOVE_EXHIBIT);
+    EXPECT_THAT(order(), ElementsAre("Exhibit 1", "Exhibit 3"));
+    EXPECT_EQ(ExhibitItem("Exhibit 2"), nullptr);
+
+    Tree().setCurrentItem(ExhibitItem("Exhibit 3"));
+    Command(ID_VIEW_EXHIBIT);
+    EXPECT_TRUE(Logged("Opening document for viewing.  hWndParent = 0, path = " + In("Exhibit 3.pdf")));
+    CExhibit* noFile = Workspace().Exhibits().AddExhibit("", "", {"Exhibit 9"}, "", false);
+    Window().ShowExhibitFile(noFile->GetId());
+    EXPECT_THAT(
+        Texts(m_presenter.Shown()),
+        Contains(
+            "Cannot view exihibit: no exhibit file selected.\n\nClick 'Edit' to select the file for this exhibit."));
+
+    // New asks first; No keeps everything, Yes empties the workspace.
+    Command(ID_NEW_KAP);
+    EXPECT_EQ(Workspace().Exhibits().GetCount(), 3);
+    EXPECT_THAT(Texts(m_presenter.Shown()),
+                Contains("You have un-saved work.  Are you sure you want to start a new KAP?"));
+    m_presenter.ScriptAnswer(EMessageResult::Yes);
+    Command(ID_NEW_KAP);
+    EXPECT_EQ(Workspace().Exhibits().GetCount(), 0);
+    EXPECT_FALSE(Workspace().IsTranscriptLoaded());
+    EXPECT_TRUE(Shape().empty());
+    EXPECT_FALSE(Enabled(ID_NEW_KAP));
+}
+
+TEST_F(ExhibitWindowTest, AHitShowsItsLineAndAWordFromTheWordWheelIsHighlighted)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    AddExhibits({"Exhibit 2.pdf"});
+    QTreeWidgetItem* exhibit = ExhibitItem("Exhibit 2");
+    exhibit->setExpanded(true);
+    QTreeWidgetItem* hit = exhibit->child(0);
+    const CExhibitHit& record = Tree().RecordOf(hit)->GetHit();
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualItemRect(hit).center());
+    EXPECT_EQ(Pane().GetMarkedLine(), Pane().MapLine(record.line));
+    std::string text;
+    Pane().GetMappedLineText(record.line, text);
+    EXPECT_THAT(hit->text(0).toStdString(), testing::EndsWith(text));
+    EXPECT_THAT(text, testing::HasSubstr("Exhibit 2"));
+    CTranscriptLineToSegmentMap::Segments links;
+    EXPECT_TRUE(Pane().GetSegmentMap().FindSegments(Pane().MapLine(record.line), links, true));
+    EXPECT_FALSE(links.empty());  // the mention is a hyperlink
+
+    // A word event names a line of the text store; the window shows it in the pane.
+    int storeLine = Pane().MapLine(record.line);
+    auto& wheel = Control().GetLeftFrame()->GetWordIndexWnd()->GetWordIndexWnd();
+    EXPECT_GT(wheel.model()->rowCount(), 100);
+    EXPECT_TRUE(Window().HandleEvent(LIndexEvent::ShowWord(storeLine, 10, 17)));
+    EXPECT_TRUE(Logged("Apply highlight to line " + std::to_string(storeLine)));
+}
+
+}  // namespace
