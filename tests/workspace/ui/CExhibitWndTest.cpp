@@ -1,4 +1,5 @@
 #include "ExhibitWndFixture.h"
+#include "TreeDrag.h"
 #include "control/CRegistry.h"
 #include "exhibits/CExhibitList.h"
 #include "transcript/LIndexEvent.h"
@@ -277,6 +278,110 @@ TEST_F(ExhibitWindowTest, AHitShowsItsLineAndAWordFromTheWordWheelIsHighlighted)
     EXPECT_GT(wheel.model()->rowCount(), 100);
     EXPECT_TRUE(Window().HandleEvent(LIndexEvent::ShowWord(storeLine, 10, 17)));
     EXPECT_TRUE(Logged("Apply highlight to line " + std::to_string(storeLine)));
+}
+
+TEST_F(ExhibitWindowTest, ACancelledImportKeepsTheTranscriptThatWasOnScreen)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    AddExhibits({"Exhibit 1.pdf"});
+    std::vector<std::string> before = Shape(true);
+    int lines = Pane().GetTextStore()->GetLineCount();
+
+    // The import waits in its options dialog; Cancel in the progress dialog then stops it at its next stage.
+    m_app->GetRegistry()->WriteDword("ShowThisDialogWhenImporting", 1);
+    WhenModalShows([this](QDialog& options) {
+        CProgressDlg* progress = Window().ProgressDialog();
+        EXPECT_TRUE(progress->isVisible());
+        kaptest::SaveScreenshot(*progress, "progress-dialog");
+        options.findChild<QAbstractButton*>("accept")->click();
+        Click(*progress, "cancel");
+    });
+    m_presenter.Clear();
+    m_dialogs.ScriptChoice({In("Deposition of Mary Major (blank-line pages).txt")});
+    Command(ID_ADD_TRANSCRIPT);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_THAT(Texts(m_presenter.Shown()), ElementsAre("Transcript import cancelled"));
+    EXPECT_EQ(Window().TranscriptDialog(), nullptr);
+    EXPECT_FALSE(Window().ProgressDialog()->isVisible());
+    EXPECT_EQ(Pane().GetTextStore()->GetLineCount(), lines);
+    EXPECT_EQ(Workspace().GetTranscriptPath(), In("Deposition of Jane Roe.txt"));
+    EXPECT_EQ(Shape(true), before);
+    EXPECT_TRUE(Enabled(ID_ADD_EXHIBITS));
+    SaveAlertScreenshot(m_presenter.Shown().back(), "alert-import-cancelled");
+}
+
+TEST_F(ExhibitWindowTest, APackageThatCannotBeOpenedLeavesTheWorkspaceAsItWas)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    AddExhibits({"Exhibit 1.pdf", "Exhibit 2.pdf"});
+    std::vector<std::string> before = Shape(true);
+    kaptest::WriteFile(m_dir / "in/broken.kap", "not a package at all");
+
+    // Opening asks first: the work in the window is in no package.
+    m_presenter.ScriptAnswer(EMessageResult::Yes);
+    m_dialogs.ScriptChoice({In("broken.kap")});
+    Command(ID_EDIT_KAP);
+    ASSERT_TRUE(WaitForFlow());
+    std::vector<std::string> shown = Texts(m_presenter.Shown());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "You have un-saved work.  Are you sure you want to open another KAP?");
+    EXPECT_THAT(shown[1], testing::HasSubstr("broken.kap"));
+    EXPECT_EQ(Shape(true), before);
+    EXPECT_EQ(Workspace().Exhibits().GetCount(), 2);
+    EXPECT_EQ(Workspace().GetTranscriptPath(), In("Deposition of Jane Roe.txt"));
+    EXPECT_TRUE(Enabled(ID_ADD_EXHIBITS));
+    SaveAlertScreenshot(m_presenter.Shown().back(), "alert-package-not-opened");
+
+    // A file that is no package by its name is refused before anything starts.
+    m_presenter.Clear();
+    m_presenter.ScriptAnswer(EMessageResult::Yes);
+    m_dialogs.ScriptChoice({In("Exhibit 1.pdf")});
+    Command(ID_EDIT_KAP);
+    EXPECT_FALSE(Window().IsBusy());
+    EXPECT_THAT(Texts(m_presenter.Shown()), Contains("Please choose a KAP file with the '.kap' extension"));
+    EXPECT_EQ(Shape(true), before);
+}
+
+// A whole session: import, three exhibits, a rename, an alternate name, a reorder by dragging, the package
+// created and opened again; the tree comes back as it was.
+TEST_F(ExhibitWindowTest, APackageOpensAgainWithTheTreeItWasCreatedFrom)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    AddExhibits({"Exhibit 1.pdf", "Exhibit 2.pdf", "Exhibit 3.pdf"});
+
+    Window().EditExhibit(Workspace().Exhibits().GetExhibits()[2].GetId());
+    CEditExhibitDlg* edit = Window().ExhibitDialog();
+    ASSERT_NE(edit, nullptr);
+    Replace(*edit, "primaryName", "Plaintiff's 3");
+    Replace(*edit, "newName", "Exhibit 3");
+    Click(*edit, "add");
+    Replace(*edit, "newName", "Exhibit 4");
+    Click(*edit, "add");
+    Click(*edit, "ok");
+    EXPECT_EQ(Window().ExhibitDialog(), nullptr);
+    kaptest::DragOnto(Tree(), ExhibitItem("Plaintiff's 3"), Tree().TranscriptNode());
+    ExhibitItem("Plaintiff's 3")->setExpanded(true);
+    ExhibitItem("Plaintiff's 3")->child(0)->setExpanded(true);
+    std::vector<std::string> before = Shape(true);
+    ASSERT_GT(before.size(), 10u);
+    EXPECT_EQ(before[1].rfind("  Plaintiff's 3   [", 0), 0u) << before[1];
+    EXPECT_EQ(before[2].rfind("    Alternate Names [", 0), 0u) << before[2];
+    kaptest::SaveScreenshot(Control(), "exhibit-window-tree-with-matches");
+
+    const std::string package = m_dir / "out.kap";
+    m_dialogs.ScriptChoice({package});
+    EXPECT_EQ(Control().OnCreateKapClick(), 0);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_THAT(Texts(m_presenter.Shown()), Contains("KAP created successfully"));
+    ASSERT_TRUE(std::filesystem::exists(package));
+    EXPECT_TRUE(Shape().empty());  // a package made empties the workspace
+
+    m_dialogs.ScriptChoice({package});
+    Command(ID_EDIT_KAP);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(Shape(true), before);
+    EXPECT_EQ(Workspace().GetOpenedPackagePath(), package);
+    EXPECT_TRUE(Enabled(ID_ADD_EXHIBITS));
 }
 
 }  // namespace

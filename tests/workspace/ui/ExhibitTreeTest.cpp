@@ -1,6 +1,7 @@
 #include "workspace/ui/CExhibitTree.h"
 
 #include "DialogFixture.h"
+#include "TreeDrag.h"
 #include "exhibits/CExhibit.h"
 #include "exhibits/CExhibitList.h"
 #include "exhibits/ExhibitText.h"
@@ -110,21 +111,9 @@ protected:
         return nullptr;
     }
 
-    // A drag inside the tree let go over the target (null: below the last item), as the tree receives it.
     void DragOnto(QTreeWidgetItem* dragged, QTreeWidgetItem* target)
     {
-        QMimeData data;
-        data.setData(CExhibitTree::kDragFormat, QByteArray::number(tree.RecordOf(dragged)->GetId()));
-        QPoint at = target ? tree.visualItemRect(target).center() : QPoint(10, tree.viewport()->height() - 5);
-        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree.viewport(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree.viewport(), &move);
-        EXPECT_EQ(tree.DropTarget(), target);
-        QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree.viewport(), &drop);
-        EXPECT_EQ(tree.DropTarget(), nullptr);
+        kaptest::DragOnto(tree, dragged, target);
     }
 
     CExhibitList list{nullptr};

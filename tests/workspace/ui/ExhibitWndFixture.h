@@ -5,6 +5,7 @@
 #include "control/ui/CActiveKapMakerCtrl.h"
 #include "control/ui/CKapToolBar.h"
 #include "control/ui/CLeftFrame.h"
+#include "control/ui/CQtMessagePresenter.h"
 #include "transcript/ui/CTranscriptWnd.h"
 #include "workspace/CWorkspace.h"
 #include "workspace/ui/CExhibitTree.h"
@@ -115,6 +116,16 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // The message box a user would have seen for a message the scripted presenter took, as a picture.
+    void SaveAlertScreenshot(const SShownMessage& message, const std::string& name)
+    {
+        WhenModalShows([name](QDialog& box) {
+            SaveScreenshot(box, name);
+            box.accept();
+        });
+        CQtMessagePresenter().Present(message.eKind, message.szCaption, message.szText, m_control.get());
     }
 
     std::unique_ptr<CActiveKapMakerCtrl> m_control;
