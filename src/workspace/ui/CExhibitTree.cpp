@@ -6,6 +6,7 @@
 #include "exhibits/CExhibitList.h"
 #include "workspace/ui/DialogSupport.h"
 #include "workspace/ui/ExhibitDrop.h"
+#include "workspace/ui/ExhibitMenus.h"
 #include "workspace/ui/TreeImages.h"
 #include "workspace/ui/TreeLabels.h"
 
@@ -417,11 +418,11 @@ void CExhibitTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option
 void CExhibitTree::keyPressEvent(QKeyEvent* event)
 {
     const CTreeItem* record = SelectedRecord();
-    const bool control = event->modifiers() == Qt::ControlModifier;
-    if (control && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        if (!IsLocked() && record && record->GetType() == tiExhibit) {
-            emit MoveRequested(event->key() == Qt::Key_Up ? -1 : 1);
-        }
+    const exhibit_menus::ECommand command =
+        record ? exhibit_menus::ShortcutCommand(record->GetType(), event->key(), event->modifiers())
+               : exhibit_menus::kNone;
+    if (command != exhibit_menus::kNone) {
+        emit CommandKeyPressed(command);
         event->accept();
         return;
     }

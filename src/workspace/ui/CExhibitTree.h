@@ -15,8 +15,8 @@ class CExhibitList;
 // The tree of the exhibit window: the transcript node with the exhibits under it in list order, each with
 // its alternate-names folder, its names and its hits. Every item has a record (CTreeItem) with its kind and
 // exhibit. The tree keeps the exhibits' expansion states in the exhibits and restores them when it is
-// redrawn. Exhibits are reordered by dragging one item onto another (hits cannot be dragged) or with
-// Ctrl+Up and Ctrl+Down; files dragged in from outside are left to the window that holds the tree.
+// redrawn. Exhibits are reordered by dragging one item onto another (hits cannot be dragged); the keys of the
+// context menus' commands are handed to the window, and so are files dragged in from outside.
 class CExhibitTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -70,8 +70,8 @@ signals:
     void HitChosen(int importerLine);
     // The exhibits were reordered by a drop.
     void OrderChanged();
-    // Ctrl+Up (-1) or Ctrl+Down (+1) on an exhibit.
-    void MoveRequested(int step);
+    // The shortcut of a command of the selected item's menu (exhibit_menus::ECommand), pressed in the tree.
+    void CommandKeyPressed(int command);
     // A right click or the menu key on an item (null: on no item), at the global position.
     void ContextMenuRequested(QTreeWidgetItem* item, const QPoint& globalPos);
 

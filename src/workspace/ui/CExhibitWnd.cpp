@@ -125,8 +125,7 @@ void CExhibitWnd::OnInitDialog()
             }
         });
         connect(m_pTree, &CExhibitTree::OrderChanged, this, &CExhibitWnd::RedrawTree);
-        connect(m_pTree, &CExhibitTree::MoveRequested, this,
-                [this](int step) { MoveExhibit(m_pTree->SelectedExhibit(), step); });
+        connect(m_pTree, &CExhibitTree::CommandKeyPressed, this, &CExhibitWnd::OnTreeCommandKey);
         connect(m_pTree, &CExhibitTree::ContextMenuRequested, this, &CExhibitWnd::OnContextMenu);
     }
     Log("About to create exhibit list control");
@@ -694,10 +693,24 @@ void CExhibitWnd::OnContextMenu(QTreeWidgetItem* item, const QPoint& globalPos)
     const int type = record->GetType();
     const std::int32_t exhibitId = record->GetExhibit();
     std::unique_ptr<QMenu> menu = exhibit_menus::MakeMenu(type, !IsLocked(), this);
-    if (!menu) {
+    if (menu) {
+        RunTreeCommand(exhibit_menus::CommandOf(menu->exec(globalPos)), exhibitId);
+    }
+}
+
+// The keys of the menus' commands work while the menus would be enabled.
+void CExhibitWnd::OnTreeCommandKey(int command)
+{
+    if (IsLocked()) {
+        Log("Ignoring a key of the tree's menus while the workspace is busy or a dialog is open");
         return;
     }
-    switch (exhibit_menus::CommandOf(menu->exec(globalPos))) {
+    RunTreeCommand(command, m_pTree->SelectedExhibit());
+}
+
+void CExhibitWnd::RunTreeCommand(int command, std::int32_t exhibitId)
+{
+    switch (command) {
         case exhibit_menus::kProperties:
             ShowTranscriptProperties(false);
             break;
@@ -725,7 +738,7 @@ void CExhibitWnd::OnContextMenu(QTreeWidgetItem* item, const QPoint& globalPos)
         case exhibit_menus::kCollapse:
             m_pTree->ExpandExhibit(exhibitId, false);
             break;
-        case exhibit_menus::kNone:
+        default:
             break;
     }
     enableAppropriateButtons();

@@ -131,6 +131,9 @@ private:
     bool AddOneExhibit(const std::string& path);
     void OnTreeSelectionChanged();
     void OnContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+    void OnTreeCommandKey(int command);
+    // A command of the tree's menus (exhibit_menus::ECommand) on the exhibit of the item it was chosen for.
+    void RunTreeCommand(int command, std::int32_t exhibitId);
     void OnExhibitDialogClosed();
     void OnTranscriptDialogClosed();
     void OnImportFinished(bool imported);

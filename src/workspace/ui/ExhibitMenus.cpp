@@ -22,7 +22,7 @@ SMenuItem Item(ECommand command)
 {
     switch (command) {
         case kProperties:
-            return {command, "&Properties", {}};
+            return {command, "&Properties", QKeySequence(Qt::ALT | Qt::Key_Return)};
         case kAddExhibits:
             return {command, "&Add Exhibits", QKeySequence(Qt::CTRL | Qt::Key_D)};
         case kEditExhibit:
@@ -36,9 +36,9 @@ SMenuItem Item(ECommand command)
         case kView:
             return {command, "&View", QKeySequence(Qt::Key_F3)};
         case kExpand:
-            return {command, "E&xpand", {}};
+            return {command, "E&xpand", QKeySequence(Qt::Key_Plus)};
         case kCollapse:
-            return {command, "&Collapse", {}};
+            return {command, "&Collapse", QKeySequence(Qt::Key_Minus)};
         case kNone:
             break;
     }
@@ -88,6 +88,28 @@ std::unique_ptr<QMenu> MakeMenu(int itemType, bool enabled, QWidget* parent)
 ECommand CommandOf(const QAction* action)
 {
     return action ? static_cast<ECommand>(action->data().toInt()) : kNone;
+}
+
+ECommand ShortcutCommand(int itemType, int key, Qt::KeyboardModifiers modifiers)
+{
+    // Enter of the keypad and the keypad's plus and minus do what their twins do.
+    modifiers &= ~Qt::KeypadModifier;
+    if (key == Qt::Key_Enter) {
+        key = Qt::Key_Return;
+    }
+    if (key == Qt::Key_Equal && modifiers == Qt::ShiftModifier) {
+        key = Qt::Key_Plus;  // "+" above "=" on many keyboards
+    }
+    if (key == Qt::Key_Plus || key == Qt::Key_Minus) {
+        modifiers &= ~Qt::ShiftModifier;
+    }
+    const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+    for (ECommand command : CommandsOf(itemType)) {
+        if (!Item(command).shortcut.isEmpty() && Item(command).shortcut == pressed) {
+            return command;
+        }
+    }
+    return kNone;
 }
 
 }  // namespace exhibit_menus

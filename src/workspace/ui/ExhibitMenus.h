@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 #include <memory>
 
 class QAction;
@@ -28,5 +30,9 @@ std::unique_ptr<QMenu> MakeMenu(int itemType, bool enabled, QWidget* parent);
 
 // The command of the action the user chose in the menu (kNone for none).
 ECommand CommandOf(const QAction* action);
+
+// The command whose shortcut the key is, when the menu of the item kind offers it (the keys the menu shows
+// beside its items work on the selected item without the menu); kNone otherwise.
+ECommand ShortcutCommand(int itemType, int key, Qt::KeyboardModifiers modifiers);
 
 }  // namespace exhibit_menus

@@ -193,6 +193,22 @@ TEST_F(ExhibitWindowTest, ContextMenusFollowTheItemAndAreGreyWhileADialogIsOpen)
                             "(grey) &View", "(grey) &Add Exhibits", "(grey) E&xpand"));
     Click(*Window().ExhibitDialog(), "close");
 
+    // The keys the menus show work on the selected item without the menu (here: Collapse on a hit collapses
+    // its exhibit), and not while a dialog is open.
+    QTreeWidgetItem* exhibit = ExhibitItem("Exhibit 1");
+    Tree().setFocus();
+    Tree().setCurrentItem(exhibit->child(0));
+    QTest::keyClick(&Tree(), Qt::Key_Minus);
+    EXPECT_FALSE(exhibit->isExpanded());
+    Tree().setCurrentItem(Tree().TranscriptNode());
+    QTest::keyClick(&Tree(), Qt::Key_Return, Qt::AltModifier);
+    ASSERT_NE(Window().TranscriptDialog(), nullptr);
+    exhibit->setExpanded(true);
+    Tree().setCurrentItem(exhibit->child(0));
+    QTest::keyClick(&Tree(), Qt::Key_Minus);
+    EXPECT_TRUE(exhibit->isExpanded());
+    Window().TranscriptDialog()->reject();
+
     QPoint empty(5, Tree().viewport()->height() - 3);
     QContextMenuEvent below(QContextMenuEvent::Mouse, empty, Tree().viewport()->mapToGlobal(empty));
     QApplication::sendEvent(Tree().viewport(), &below);
