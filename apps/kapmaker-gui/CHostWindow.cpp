@@ -105,9 +105,12 @@ void CHostWindow::closeEvent(QCloseEvent* event)
 {
     CExhibitWnd* exhibits =
         m_pControl->GetLeftFrame() ? m_pControl->GetLeftFrame()->GetExhibitWnd() : nullptr;
-    if (exhibits && exhibits->IsBusy()) {
-        statusBar()->showMessage("Wait until the current work has finished, or cancel it, before closing.",
-                                 8000);
+    if (exhibits && !exhibits->StopForClose()) {
+        // The running work is cancelled; the window closes once it has stopped (asking about unsaved work).
+        statusBar()->showMessage("Stopping the current work before closing...");
+        connect(exhibits, &CExhibitWnd::FlowFinished, this, &QWidget::close,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection |
+                                                Qt::SingleShotConnection));
         event->ignore();
         return;
     }
