@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop program on a virtual display, worked by keyboard alone: starts
-# kapmaker-gui on a sample transcript and two exhibits, confirms the transcript's properties, creates the
-# package with Ctrl+S, checks it with `kapmaker info`, looks at the help and the About box, and quits.
+# kapmaker-gui on a sample transcript and an exhibit, confirms the transcript's properties, adds a second
+# exhibit with Ctrl+D, creates the package with Ctrl+S, checks it with `kapmaker info`, opens it again with
+# Ctrl+O, looks at the help and the About box, and quits.
 #   gui_e2e.sh BIN_DIR SAMPLE_DIR SCREENSHOT_DIR
 # BIN_DIR holds kapmaker-gui and kapmaker (a build's apps/ folder, or an installation's bin/). Needs Debian
 # xvfb, xdotool, x11-apps (xwd) and imagemagick. Screenshots of the main states go to SCREENSHOT_DIR.
@@ -72,8 +73,7 @@ for _ in $(seq 1 40); do [ -s "$work/display" ] && break; sleep 0.25; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-"$bin/kapmaker-gui" "$work/in/Deposition of Jane Roe.txt" "$work/in/Exhibit 1.pdf" "$work/in/Exhibit 2.pdf" \
-    >"$work/gui.log" 2>&1 &
+"$bin/kapmaker-gui" "$work/in/Deposition of Jane Roe.txt" "$work/in/Exhibit 1.pdf" >"$work/gui.log" 2>&1 &
 gui_pid=$!
 main=
 main=$(window "KAPMaker") || fail "the main window did not appear"
@@ -84,7 +84,16 @@ properties=$(window "Transcript Properties" 60) || fail "no Transcript Propertie
 shot "transcript-properties" "$properties"
 keys_to "$properties" Return
 window "KAPMaker - " 20 >/dev/null || fail "the title does not name the transcript"
-logged "Finished adding one or more exhibits" 30 || fail "the exhibits were not added"
+logged "Finished adding one or more exhibits" 30 || fail "the exhibit given with the transcript was not added"
+
+# Ctrl+D adds an exhibit: type its path into the file dialog.
+keys_to "$main" ctrl+d
+chooser=$(window "Select exhibit files" 20) || fail "Ctrl+D showed no exhibit chooser"
+keys_to "$chooser" ctrl+a
+sleep 0.3
+xdotool type --delay 20 "$work/in/Exhibit 2.pdf"
+keys Return
+logged "Finished inserting  exhibit Exhibit 2 into the tree" 20 || fail "the exhibit chosen with Ctrl+D was not added"
 sleep 1
 shot "transcript-and-exhibits"
 
@@ -108,9 +117,23 @@ for member in "Exhibit 1.pdf" "Exhibit 2.pdf" "transcript.txt" "transcript.xml" 
 done
 grep -q "^Verification: OK" "$work/info.txt" || { cat "$work/info.txt"; fail "the package's fingerprints disagree"; }
 
-# Help by keyboard: F1 shows the guide's contents, Escape closes it; Alt+H then A shows the About box.
 sleep 1
 shot "after-creation"
+
+# Ctrl+O opens the package again: the transcript and both exhibits come back.
+keys_to "$main" ctrl+o
+chooser=$(window "Select the KAP" 20) || fail "Ctrl+O showed no package chooser"
+keys_to "$chooser" ctrl+a
+sleep 0.3
+xdotool type --delay 20 "$work/out/Jane Roe.kap"
+keys Return
+logged "Finished extracting the KAP with success" 60 || fail "the package was not opened again"
+[ "$(grep -c "Finished inserting  exhibit Exhibit [12] into the tree" "$work/temp/ActiveKAPMaker.log")" -ge 4 ] ||
+    fail "the opened package did not show both exhibits"
+sleep 1
+shot "package-opened"
+
+# Help by keyboard: F1 shows the guide's contents, Escape closes it; Alt+H then A shows the About box.
 keys_to "$main" F1
 help=$(window "KAPMaker Help" 20) || fail "F1 showed no help"
 sleep 1
@@ -122,10 +145,12 @@ keys a
 about=$(window "About Verbatix KAPMaker" 20) || fail "Alt+H, A showed no About box"
 keys_to "$about" Return
 
-# Ctrl+Q quits: the workspace is empty after a package was created, so nothing is asked.
+# Ctrl+Q quits after the unsaved-work question (the opened package is on screen); Enter answers Yes.
 keys_to "$main" ctrl+q
+question=$(window "Verbatix KAPMaker" 20) || fail "Ctrl+Q did not ask about the work on screen"
+keys_to "$question" Return
 for _ in $(seq 1 40); do kill -0 "$gui_pid" 2>/dev/null || break; sleep 0.25; done
 kill -0 "$gui_pid" 2>/dev/null && fail "Ctrl+Q did not quit"
 wait "$gui_pid"; status=$?; gui_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "PASS: package created by keyboard and checked with kapmaker info"
+echo "PASS: exhibit added, package created and opened again by keyboard, checked with kapmaker info"
