@@ -9,6 +9,7 @@
 #include "workspace/ui/CProgressDlg.h"
 
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -294,6 +295,25 @@ TEST_F(ExhibitWindowTest, AHitShowsItsLineAndAWordFromTheWordWheelIsHighlighted)
     EXPECT_GT(wheel.model()->rowCount(), 100);
     EXPECT_TRUE(Window().HandleEvent(LIndexEvent::ShowWord(storeLine, 10, 17)));
     EXPECT_TRUE(Logged("Apply highlight to line " + std::to_string(storeLine)));
+}
+
+TEST_F(ExhibitWindowTest, FilesDroppedOnTheTreeFromTheFileManagerAreAddedAsExhibits)
+{
+    ImportTranscript(In("Deposition of Jane Roe.txt"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(In("Exhibit 3.pdf"))),
+                   QUrl::fromLocalFile(QString::fromStdString(In("Exhibit 4.pdf")))});
+    QPoint at = Tree().visualItemRect(Tree().TranscriptNode()).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree().viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree().viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree().viewport(), &drop);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Workspace().Exhibits().GetCount() == 2; }, 5000));
+    EXPECT_THAT(Shape(), ElementsAre(testing::_, testing::StartsWith("  Exhibit 3   ["),
+                                     testing::StartsWith("  Exhibit 4   [")));
 }
 
 TEST_F(ExhibitWindowTest, ACancelledImportKeepsTheTranscriptThatWasOnScreen)
