@@ -344,6 +344,19 @@ TEST_F(ExhibitWindowTest, ACancelledImportKeepsTheTranscriptThatWasOnScreen)
     EXPECT_EQ(Shape(true), before);
     EXPECT_TRUE(Enabled(ID_ADD_EXHIBITS));
     SaveAlertScreenshot(m_presenter.Shown().back(), "alert-import-cancelled");
+
+    // Closing the program asks the running import to stop the same way, and is told when it has.
+    QSignalSpy finished(&Window(), &CExhibitWnd::FlowFinished);
+    WhenModalShows([this](QDialog& options) {
+        options.findChild<QAbstractButton*>("accept")->click();
+        EXPECT_FALSE(Window().StopForClose());
+    });
+    m_dialogs.ScriptChoice({In("Deposition of Mary Major (blank-line pages).txt")});
+    Command(ID_ADD_TRANSCRIPT);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(Workspace().GetTranscriptPath(), In("Deposition of Jane Roe.txt"));
+    EXPECT_TRUE(Window().StopForClose());
 }
 
 TEST_F(ExhibitWindowTest, APackageThatCannotBeOpenedLeavesTheWorkspaceAsItWas)
