@@ -84,6 +84,12 @@ CExhibitWnd::~CExhibitWnd()
     }
     m_pWorkspace->SetListener(nullptr);
     m_pWorkspace->EmptyWorkingDirectories();
+    // The tree and the flows outlive this part of the window (they go with its children): nothing they
+    // signal from now on may reach it.
+    if (m_pTree) {
+        m_pTree->disconnect(this);
+    }
+    m_pFlows->disconnect(this);
 }
 
 void CExhibitWnd::Log(const char* format, ...) const
