@@ -60,15 +60,24 @@ void CWorkspaceFlows::ShowProgress()
     m_progress.ShowProgress();
 }
 
-// ---- Import ----
-
-bool CWorkspaceFlows::ChooseAndImportTranscript()
+// No other flow runs: the workspace is marked busy (every command but Help is disabled) from now on.
+bool CWorkspaceFlows::BeginImportOrOpen()
 {
     if (IsRunning()) {
         return false;
     }
     m_workspace.SetImportRunning(true);
     UpdateButtons();
+    return true;
+}
+
+// ---- Import ----
+
+bool CWorkspaceFlows::ChooseAndImportTranscript()
+{
+    if (!BeginImportOrOpen()) {
+        return false;
+    }
     Log("Prompting user to choose a transcript (but not a KAP)");
     std::string path;
     CFileChooser* chooser = m_pApp ? m_pApp->GetFileChooser() : nullptr;
@@ -91,12 +100,7 @@ bool CWorkspaceFlows::ChooseAndImportTranscript()
 
 bool CWorkspaceFlows::ImportTranscript(const std::string& path)
 {
-    if (IsRunning()) {
-        return false;
-    }
-    m_workspace.SetImportRunning(true);
-    UpdateButtons();
-    return StartImport(path);
+    return BeginImportOrOpen() && StartImport(path);
 }
 
 bool CWorkspaceFlows::StartImport(const std::string& path)
@@ -156,11 +160,9 @@ int CWorkspaceFlows::CreateKap()
 
 bool CWorkspaceFlows::ChooseAndOpenKap()
 {
-    if (IsRunning()) {
+    if (!BeginImportOrOpen()) {
         return false;
     }
-    m_workspace.SetImportRunning(true);
-    UpdateButtons();
     m_workspace.SetButtonLogging(true);
     Log("Prompting user to choose a KAP");
     std::string path;
@@ -179,12 +181,7 @@ bool CWorkspaceFlows::ChooseAndOpenKap()
 
 bool CWorkspaceFlows::OpenKap(const std::string& path)
 {
-    if (IsRunning()) {
-        return false;
-    }
-    m_workspace.SetImportRunning(true);
-    UpdateButtons();
-    return StartOpen(path);
+    return BeginImportOrOpen() && StartOpen(path);
 }
 
 bool CWorkspaceFlows::StartOpen(const std::string& path)

@@ -41,6 +41,7 @@ signals:
     void Finished();
 
 private:
+    bool BeginImportOrOpen();
     bool StartImport(const std::string& path);
     bool StartOpen(const std::string& path);
     void ShowProgress();
