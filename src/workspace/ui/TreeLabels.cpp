@@ -3,6 +3,8 @@
 #include "exhibits/CExhibit.h"
 #include "exhibits/ExhibitText.h"
 
+#include <algorithm>
+
 using exhibit_text::FixedText;
 using exhibit_text::Format;
 
@@ -25,8 +27,10 @@ std::string AlternatesFolderLabel(int hits)
 
 std::string HitLabel(const CExhibitHit& hit, const std::string& lineText, bool underExhibit)
 {
+    // The line's indent is left out, so that the texts of the hits start in one column.
+    const std::size_t start = std::min(lineText.find_first_not_of(" \t"), lineText.size());
     return Format(underExhibit ? "[%s:%s]   %s" : "[%s:%s] %s", FixedText(hit.pageName).c_str(),
-                  FixedText(hit.lineName).c_str(), lineText.c_str());
+                  FixedText(hit.lineName).c_str(), lineText.c_str() + start);
 }
 
 }  // namespace tree_labels

@@ -288,6 +288,7 @@ TEST_F(ExhibitWindowTest, AHitShowsItsLineAndAWordFromTheWordWheelIsHighlighted)
     CTranscriptLineToSegmentMap::Segments links;
     EXPECT_TRUE(Pane().GetSegmentMap().FindSegments(Pane().MapLine(record.line), links, true));
     EXPECT_FALSE(links.empty());  // the mention is a hyperlink
+    kaptest::SaveScreenshot(Control(), "exhibit-window-mention-shown");
 
     // A word event names a line of the text store; the window shows it in the pane.
     int storeLine = Pane().MapLine(record.line);

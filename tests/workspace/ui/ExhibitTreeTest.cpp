@@ -46,6 +46,8 @@ TEST(TreeLabelsTest, ExhibitsFoldersAndHits)
     CExhibitHit hit = Hit(4, 0, "12", "25", "x");
     EXPECT_EQ(tree_labels::HitLabel(hit, "Q. Exhibit 1?", true), "[12:25]   Q. Exhibit 1?");
     EXPECT_EQ(tree_labels::HitLabel(hit, "Q. Exhibit 1?", false), "[12:25] Q. Exhibit 1?");
+    EXPECT_EQ(tree_labels::HitLabel(hit, "   \tQ. Exhibit 1?", true), "[12:25]   Q. Exhibit 1?");
+    EXPECT_EQ(tree_labels::HitLabel(hit, "    ", true), "[12:25]   ");
 }
 
 // Three exhibits A, B, C under the transcript; A has the alternate names "A one" and "A two".
