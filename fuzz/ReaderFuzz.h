@@ -2,26 +2,21 @@
 
 // What the fuzz targets of the importer's file readers share: the bytes go into a file of the target's
 // own, and the reader runs over that file on a fresh skeleton DOM.
+#include "FuzzWorkFolder.h"
 #include "importer/CException.h"
 #include "importer/CImportLog.h"
 #include "importer/CTranscriptDom.h"
 #include "importer/CXercesSession.h"
 #include "importer/SImportState.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+// The path of the file the target's readers are run on.
 inline std::string FuzzFilePath(const char* name)
 {
-    std::string pattern = std::string("/tmp/") + name + ".XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd >= 0) {
-        close(fd);
-    }
-    return pattern;
+    return FuzzWorkFolder(name) + "/input";
 }
 
 // TReader is constructed from (dom, state, log) and has int Read(DOMElement* speech).

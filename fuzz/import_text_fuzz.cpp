@@ -1,5 +1,6 @@
 // Any bytes as a transcript file: type assessment, the plain-text, Timaro, ATF and New South Wales readers,
 // the analysis stages, the DOM writer and the reading operations.
+#include "FuzzWorkFolder.h"
 #include "importer/CImporter.h"
 #include "importer/CXercesSession.h"
 
@@ -10,26 +11,6 @@
 #include <string>
 
 namespace {
-
-const std::string& WorkDirectory()
-{
-    static const std::string directory = [] {
-        char pattern[] = "/tmp/import_text_fuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return directory;
-}
-
-std::string WriteInput(const std::uint8_t* data, std::size_t size, const char* extension)
-{
-    std::string path = WorkDirectory() + "/input" + extension;
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-    return path;
-}
 
 void ReadEverything(CImporter& importer)
 {
@@ -81,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CXercesSession xerces;  // keeps the XML library up between runs
     static const char* const kExtensions[] = {".txt", ".pts", ".atf", ".txt"};
     const std::uint8_t control = data[0];
-    std::string path = WriteInput(data + 1, size - 1, kExtensions[control & 3]);
+    std::string path = WriteFuzzInput("import_text_fuzz", std::string("input") + kExtensions[control & 3],
+                                      data + 1, size - 1);
+    if (path.empty()) {
+        return 0;
+    }
 
     CImporter importer;
     importer.SetWrapLongLines((control & 4) != 0);

@@ -1,8 +1,7 @@
 // The Sanction database source over arbitrary bytes: open them as an Access file and run the three queries.
+#include "FuzzWorkFolder.h"
 #include "formats/CSQLInterface.h"
 #include "formats/IImportLog.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,22 +17,19 @@ public:
 
 }  // namespace
 
+// libmdb runs in this process rather than in a child per read: a fault in it is what the target looks for,
+// and only this process's coverage guides the search (a fork per read also made the target crawl).
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CMdbDatabase::ReadInThisProcess(true);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/mdb_fuzz.XXXXXX";
-        int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            close(fd);
-        }
-        return std::string(pattern);
-    }();
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
-            return 0;
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
+    std::string path = WriteFuzzInput("mdb_fuzz", "input.mdb", data, size);
+    if (path.empty()) {
+        return 0;
     }
     CNullLog log;
     IMPORTER::CSQLInterface database(&log, path);

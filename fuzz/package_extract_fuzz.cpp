@@ -1,5 +1,6 @@
 // Package split and extraction over arbitrary bytes: the comments part, the archive after it, and
 // every entry, which must land inside the target folder or be refused.
+#include "FuzzWorkFolder.h"
 #include "package/CCommentsFile.h"
 #include "package/CKapArchive.h"
 #include "package/KapSplit.h"
@@ -26,19 +27,11 @@ extern "C" const char* __asan_default_options()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const fs::path work = [] {
-        char pattern[] = "/tmp/package_extract_fuzz.XXXXXX";
-        return fs::path(mkdtemp(pattern));
-    }();
-    const fs::path package = work / "input.kap";
+    const fs::path package = WriteFuzzInput("package_extract_fuzz", "input.kap", data, size);
+    if (package.empty())
+        return 0;
+    const fs::path work = package.parent_path();
     const fs::path target = work / "out";
-    {
-        std::FILE* file = std::fopen(package.c_str(), "wb");
-        if (file == nullptr)
-            return 0;
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
     SKapSplit split;
     if (SplitKapFile(package, split) && split.bFoundEnd) {
         ScanCommentsElements(split.szComments);

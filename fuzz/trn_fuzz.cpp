@@ -7,6 +7,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const std::string path = FuzzFilePath("trn_fuzz");
     FuzzReader<CTrnReader>(path, data, size, EOL_DOS);
-    std::remove((path + "-tmp.xml").c_str());
     return 0;
 }

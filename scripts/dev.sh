@@ -4,7 +4,8 @@
 #   scripts/dev.sh test       install, build, and run the whole test suite
 #   scripts/dev.sh asan-test  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   scripts/dev.sh bench [NAME]  run the benchmarks against their peer tools (bench/run)
-#   scripts/dev.sh fuzz [SECONDS]  build the libFuzzer targets with clang and run each for a while
+#   scripts/dev.sh fuzz [SECONDS]  build the libFuzzer targets with clang, run every one for a while, keep each
+#                             target's whole report in build-fuzz/reports and fail when one crashed
 #   scripts/dev.sh format-check   list the sources that differ from .clang-format (and fail if any do)
 #   scripts/dev.sh deb        install, build, and make the Debian package build/kapmaker_<version>_<arch>.deb
 set -euo pipefail
@@ -71,11 +72,29 @@ case "${1:-}" in
         install_packages
         CC=clang CXX=clang++ build build-fuzz -DKAP_FUZZ=ON -DKAP_BENCH=OFF -DKAP_GUI=OFF
         seconds=${2:-30}
+        reports=build-fuzz/reports
+        mkdir -p "$reports"
+        crashed=()
         for f in build-fuzz/fuzz/*_fuzz; do
-            echo "== $f ($seconds s)"
-            mkdir -p "build-fuzz/corpus/$(basename "$f")"
-            "$f" -max_total_time="$seconds" -max_len=65536 "build-fuzz/corpus/$(basename "$f")" fuzz/seeds 2>&1 | tail -n 3
+            name=$(basename "$f")
+            # Each target runs in a temporary folder of its own, removed afterwards whatever happened.
+            work=$(mktemp -d "$top/build-fuzz/tmp.$name.XXXXXX")
+            mkdir -p "build-fuzz/corpus/$name" "build-fuzz/artifacts/$name"
+            echo "== $name ($seconds s), report in $reports/$name.log"
+            if TMP="$work" TEMP="$work" TMPDIR="$work" "$f" -max_total_time="$seconds" -max_len=65536 \
+                    -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name/" "build-fuzz/corpus/$name" fuzz/seeds \
+                    >"$reports/$name.log" 2>&1; then
+                grep -E '^#[0-9]+ +DONE' "$reports/$name.log" | tail -n 1 || true
+            else
+                crashed+=("$name")
+                echo "   FAILED: the crash and its input are in $reports/$name.log and build-fuzz/artifacts/$name/"
+            fi
+            rm -rf "$work"
         done
+        if [ ${#crashed[@]} -gt 0 ]; then
+            echo "Targets that failed: ${crashed[*]}" >&2
+            exit 1
+        fi
         ;;
     deb)
         install_packages

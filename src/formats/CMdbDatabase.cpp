@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -236,10 +237,17 @@ bool TakeValue(std::string_view& in, MdbValue& value)
     }
 }
 
+// Where a read puts its results; false when no more are wanted.
+using ResultSink = std::function<bool(const std::string&)>;
+// A read of the database: its results go to the sink; false with a message when it fails.
+using DatabaseRead = std::function<bool(const ResultSink&, std::string&)>;
+
+std::atomic<bool> g_readInThisProcess{false};
+
 // The rows of a table, read in this process: the part that runs in the child.
 bool ReadTableHere(const std::string& path, const std::string& tableName,
-                   const std::vector<std::string>& columnNames, const SMdbReadLimits& limits, int outputFd,
-                   std::string& error)
+                   const std::vector<std::string>& columnNames, const SMdbReadLimits& limits,
+                   const ResultSink& sink, std::string& error)
 {
     MdbPtr mdb = OpenWithCatalog(path, error);
     if (!mdb) {
@@ -272,13 +280,13 @@ bool ReadTableHere(const std::string& path, const std::string& tableName,
             AppendValue(out, value);
         }
         if (out.size() > 65536) {
-            if (!WriteAll(outputFd, out)) {
+            if (!sink(out)) {
                 return true;
             }
             out.clear();
         }
     }
-    WriteAll(outputFd, out);
+    sink(out);
     return true;
 }
 
@@ -295,10 +303,37 @@ bool ParseRows(std::string_view in, std::size_t columnCount, std::vector<MdbRow>
     return true;
 }
 
-// Runs libmdb on the file in a child process; a damaged file may make it fail in ways that must not reach
-// this process. The child writes kOk and its results, or kError and a message.
-bool RunReader(const std::function<bool(int, std::string&)>& read, std::string& results, std::string& error)
+// The read's output: kOk and its results, or kError and a message.
+void ReadInto(const DatabaseRead& read, const ResultSink& sink)
 {
+    std::string failure;
+    if (!read(sink, failure)) {
+        sink(kError + failure);
+    }
+}
+
+bool TakeOutput(const std::string& output, std::string& results, std::string& error)
+{
+    if (output.empty() || output.front() == kError) {
+        error = output.empty() ? "The database could not be read" : output.substr(1);
+        return false;
+    }
+    results = output.substr(1);
+    return true;
+}
+
+// Runs libmdb on the file in a child process; a damaged file may make it fail in ways that must not reach
+// this process.
+bool RunReader(const DatabaseRead& read, std::string& results, std::string& error)
+{
+    if (g_readInThisProcess) {
+        std::string output;
+        ReadInto(read, [&output](const std::string& part) {
+            output += part;
+            return true;
+        });
+        return TakeOutput(output, results, error);
+    }
     SChildOutcome outcome = RunInChildProcess(
         [&read](int fd) {
             // libmdb tells of damage on the error output; the message below says it once, for the caller.
@@ -307,10 +342,7 @@ bool RunReader(const std::function<bool(int, std::string&)>& read, std::string& 
                 ::dup2(quiet, STDERR_FILENO);
                 ::close(quiet);
             }
-            std::string failure;
-            if (!read(fd, failure)) {
-                WriteAll(fd, kError + failure);
-            }
+            ReadInto(read, [fd](const std::string& part) { return WriteAll(fd, part); });
         },
         kReadTimeLimit);
     if (!outcome.bStarted) {
@@ -325,15 +357,15 @@ bool RunReader(const std::function<bool(int, std::string&)>& read, std::string& 
         error = "The database is damaged: reading it stopped with " + DescribeChildEnd(outcome.iStatus);
         return false;
     }
-    if (outcome.output.front() == kError) {
-        error = outcome.output.substr(1);
-        return false;
-    }
-    results = outcome.output.substr(1);
-    return true;
+    return TakeOutput(outcome.output, results, error);
 }
 
 }  // namespace
+
+void CMdbDatabase::ReadInThisProcess(bool inThisProcess)
+{
+    g_readInThisProcess = inThisProcess;
+}
 
 bool HasAccessSignature(const std::string& path)
 {
@@ -358,11 +390,11 @@ bool CMdbDatabase::Open(const std::string& path, std::string& error)
         return false;
     }
     std::string ignored;
-    auto check = [&path](int fd, std::string& failure) {
+    auto check = [&path](const ResultSink& sink, std::string& failure) {
         if (!OpenWithCatalog(path, failure)) {
             return false;
         }
-        WriteAll(fd, std::string(1, kOk));
+        sink(std::string(1, kOk));
         return true;
     };
     if (!RunReader(check, ignored, error)) {
@@ -381,8 +413,8 @@ bool CMdbDatabase::ReadTable(const std::string& tableName, const std::vector<std
         return false;
     }
     std::string results;
-    auto read = [&](int fd, std::string& failure) {
-        return ReadTableHere(m_szPath, tableName, columnNames, limits, fd, failure);
+    auto read = [&](const ResultSink& sink, std::string& failure) {
+        return ReadTableHere(m_szPath, tableName, columnNames, limits, sink, failure);
     };
     if (!RunReader(read, results, error)) {
         return false;

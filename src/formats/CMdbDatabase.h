@@ -32,6 +32,10 @@ public:
     bool ReadTable(const std::string& table, const std::vector<std::string>& columns,
                    std::vector<MdbRow>& rows, std::string& error, const SMdbReadLimits& limits = {});
 
+    // Every read runs libmdb in this process from now on (for the fuzz target, which must see a fault in it
+    // and the paths it takes), or again in a child process.
+    static void ReadInThisProcess(bool inThisProcess);
+
 private:
     std::string m_szPath;
 };

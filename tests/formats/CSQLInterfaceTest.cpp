@@ -153,6 +153,34 @@ TEST(CSQLInterface, DamagedFilesThatMakeTheLibraryFaultFailCleanly)
         << damagedTable.GetLastError();
 }
 
+// Each row as "page|timestamp|ms|fake|text".
+std::vector<std::string> Described(const std::vector<STextRow>& rows)
+{
+    std::vector<std::string> described;
+    for (const STextRow& row : rows) {
+        described.push_back(std::to_string(row.iPageNum) + "|" + row.szTimeStamp + "|" +
+                            std::to_string(row.uMs) + "|" + (row.bFakeTime ? "fake" : "") + "|" + row.szText);
+    }
+    return described;
+}
+
+TEST(CSQLInterface, ReadingInThisProcessAnswersAsTheChildProcessDoes)
+{
+    CCollectingImportLog log;
+    CSQLInterface child(&log, Sanction("two-videos.mdb"));
+    const std::vector<std::string> expected = Described(AllTextRows(child));
+    ASSERT_EQ(expected.size(), 9u);
+    CMdbDatabase::ReadInThisProcess(true);
+    CSQLInterface here(&log, Sanction("two-videos.mdb"));
+    std::vector<std::string> rows = Described(AllTextRows(here));
+    CSQLInterface withoutMain(&log, Sanction("no-main.mdb"));
+    const bool mainRead = withoutMain.OpenTextQuery();
+    CMdbDatabase::ReadInThisProcess(false);
+    EXPECT_EQ(rows, expected);
+    EXPECT_FALSE(mainRead);
+    EXPECT_EQ(withoutMain.GetLastError(), "The database has no table 'Main'");
+}
+
 TEST(CSQLInterface, MissingTableOrColumnFailsTheQueryWithItsName)
 {
     CCollectingImportLog log;
