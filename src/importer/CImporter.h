@@ -154,6 +154,11 @@ private:
     xercesc::DOMElement* NextLineNode();
     void BuildPageIndex();
     void BuildReferenceIndex();
+    void ForgetReferenceIndex();
+
+    // Exhibits (CImporterDocument.cpp)
+    bool KeepReferredExhibit(xercesc::DOMNode* node);
+    void TakeOverReferences(const std::string& id, const std::vector<std::string>& names);
     void ReadAnnotationPosition(xercesc::DOMElement* element, STranscriptAnnotation& annotation);
     std::string CommentText(const xercesc::DOMElement* element);
 
@@ -179,4 +184,12 @@ private:
     bool m_bReferenceIndexBuilt = false;
     const std::vector<SReferenceEntry>* m_pReferences = nullptr;  // of the exhibit being read
     std::size_t m_iNextReference = 0;
+    // An exhibit the text refers to, kept without a file by ClearExhibits until an added exhibit of one of
+    // its names (as the matcher compares them) takes over its references.
+    struct SUnclaimedExhibit {
+        xercesc::DOMElement* pElement;
+        std::vector<std::string> nameKeys;
+        std::vector<xercesc::DOMElement*> references;
+    };
+    std::vector<SUnclaimedExhibit> m_unclaimedExhibits;
 };

@@ -4,6 +4,7 @@
 #include "importer/DomWriter.h"
 #include "importer/ResultCodes.h"
 #include "importer/readers/Readers.h"
+#include "importer/stages/StageSupport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +78,30 @@ int CImporter::GetShowBlankLines()
 
 // Exhibits
 
+namespace {
+
+// An exhibit name as the matcher compares it: ASCII letters in lower case, every run of white space one
+// space, none at either end.
+std::string ExhibitNameKey(const std::string& name)
+{
+    std::string key;
+    for (char c : name) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            if (!key.empty() && key.back() != ' ') {
+                key += ' ';
+            }
+        } else {
+            key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    if (!key.empty() && key.back() == ' ') {
+        key.pop_back();
+    }
+    return key;
+}
+
+}  // namespace
+
 int CImporter::AddExhibit(const char* filePath, const std::vector<std::string>& names)
 {
     BeginResult();
@@ -96,20 +121,93 @@ int CImporter::AddExhibit(const char* filePath, const std::vector<std::string>& 
     for (const std::string& name : names) {
         m_dom.Append(exhibit, m_dom.CreateTextElement(N::Name, name));
     }
-    m_dom.Append(exhibits, exhibit);
+    // The added exhibits come first, in the order they are added; the exhibits of the text without a file
+    // follow.
+    exhibits->insertBefore(exhibit,
+                           m_unclaimedExhibits.empty() ? nullptr : m_unclaimedExhibits.front().pElement);
+    TakeOverReferences(record.szId, names);
     m_state.exhibits.push_back(std::move(record));
     return 0;
 }
 
-void CImporter::ClearExhibits()
+// The references of every exhibit left by ClearExhibits that has one of the names now point to the exhibit
+// id, and that exhibit's element goes.
+void CImporter::TakeOverReferences(const std::string& id, const std::vector<std::string>& names)
 {
-    if (DOMElement* exhibits = m_dom.Shortcuts().pExhibits) {
-        m_pExhibits.reset();
-        while (DOMNode* child = exhibits->getFirstChild()) {
-            exhibits->removeChild(child)->release();
+    std::vector<std::string> keys;
+    for (const std::string& name : names) {
+        if (std::string key = ExhibitNameKey(name); !key.empty()) {
+            keys.push_back(std::move(key));
         }
     }
+    auto sharesAName = [&keys](const SUnclaimedExhibit& exhibit) {
+        return std::any_of(exhibit.nameKeys.begin(), exhibit.nameKeys.end(), [&keys](const std::string& key) {
+            return std::find(keys.begin(), keys.end(), key) != keys.end();
+        });
+    };
+    for (auto unclaimed = m_unclaimedExhibits.begin(); unclaimed != m_unclaimedExhibits.end();) {
+        if (!sharesAName(*unclaimed)) {
+            ++unclaimed;
+            continue;
+        }
+        for (DOMElement* reference : unclaimed->references) {
+            m_dom.SetAttribute(reference, N::ID, id);
+        }
+        unclaimed->pElement->getParentNode()->removeChild(unclaimed->pElement)->release();
+        unclaimed = m_unclaimedExhibits.erase(unclaimed);
+        m_pExhibits.reset();
+        ForgetReferenceIndex();
+    }
+}
+
+// The workspace's exhibits go; an exhibit that the text refers to stays, without a file, so that its
+// references still resolve, until an exhibit of one of its names is added and takes them over.
+void CImporter::ClearExhibits()
+{
+    m_pExhibits.reset();
     m_state.exhibits.clear();
+    m_unclaimedExhibits.clear();
+    DOMElement* exhibits = m_dom.Shortcuts().pExhibits;
+    if (!exhibits) {
+        return;
+    }
+    if (!m_bReferenceIndexBuilt) {
+        BuildReferenceIndex();
+    }
+    for (DOMNode* child = exhibits->getFirstChild(); child;) {
+        DOMNode* next = child->getNextSibling();
+        if (!KeepReferredExhibit(child)) {
+            exhibits->removeChild(child)->release();
+        }
+        child = next;
+    }
+    ForgetReferenceIndex();  // its entries were handed to the exhibits kept
+}
+
+bool CImporter::KeepReferredExhibit(DOMNode* node)
+{
+    if (!IsElementNamed(node, N::Exhibit)) {
+        return false;
+    }
+    auto* exhibit = static_cast<DOMElement*>(node);
+    auto found = m_referenceIndex.find(exhibit->getAttribute(N::RefID));
+    if (found == m_referenceIndex.end() || found->second.empty()) {
+        return false;
+    }
+    SUnclaimedExhibit kept{exhibit, {}, {}};
+    for (DOMElement* name = CTranscriptDom::FirstChildElement(exhibit, N::Name); name;
+         name = name->getNextElementSibling()) {
+        if (IsElementNamed(name, N::Name)) {
+            kept.nameKeys.push_back(ExhibitNameKey(m_dom.GetText(name)));
+        }
+    }
+    for (const SReferenceEntry& entry : found->second) {
+        kept.references.push_back(entry.pReference);
+    }
+    found->second.clear();  // an exhibit element repeating the identifier takes none of them again
+    m_dom.SetAttribute(exhibit, N::Filename, "");
+    m_unclaimedExhibits.push_back(std::move(kept));
+    return true;
 }
 
 // XML files outside an import

@@ -227,7 +227,6 @@ void CImporter::DestroyCursors()
     }
     m_pageIndex.clear();
     m_bPageIndexBuilt = false;
-    m_referenceIndex.clear();
-    m_bReferenceIndexBuilt = false;
-    m_pReferences = nullptr;
+    ForgetReferenceIndex();
+    m_unclaimedExhibits.clear();
 }

@@ -134,6 +134,13 @@ void CImporter::BuildReferenceIndex()
     m_bReferenceIndexBuilt = true;
 }
 
+void CImporter::ForgetReferenceIndex()
+{
+    m_referenceIndex.clear();
+    m_bReferenceIndexBuilt = false;
+    m_pReferences = nullptr;
+}
+
 void CImporter::BeginExhibitReferences(const char* exhibitId)
 {
     BeginResult();

@@ -237,6 +237,29 @@ TEST_F(ReadingOperationsTest, ShowBlankLinesIsStoredInTheDom)
     EXPECT_EQ(empty.GetShowBlankLines(), -1);
 }
 
+// Every exhibit of the DOM as "id|first name|file".
+std::vector<std::string> Exhibits(CImporter& importer)
+{
+    std::vector<std::string> exhibits;
+    char id[16], name[32], file[32];
+    importer.BeginExhibits();
+    while (importer.GetNextExhibit(id, 16, name, 32, file, 32) == FETCH_EXHIBIT) {
+        exhibits.push_back(std::string(id) + "|" + name + "|" + file);
+    }
+    return exhibits;
+}
+
+std::vector<std::string> References(CImporter& importer, const std::string& id)
+{
+    std::vector<std::string> descriptions;
+    char description[32], page[8];
+    importer.BeginExhibitReferences(id.c_str());
+    while (importer.GetNextExhibitReference(description, 32, page, 8) == FETCH_EXHIBIT_REFERENCE) {
+        descriptions.push_back(description);
+    }
+    return descriptions;
+}
+
 TEST_F(ReadingOperationsTest, AddAndClearExhibits)
 {
     CImporter other;
@@ -244,21 +267,45 @@ TEST_F(ReadingOperationsTest, AddAndClearExhibits)
     m_importer.ClearExhibits();
     ASSERT_EQ(m_importer.AddExhibit("/x/b.pdf", {"Exhibit 2", "Two"}), 0);
     ASSERT_EQ(other.AddExhibit("/x/c.pdf", {"Exhibit 3"}), 0);
-    char first[16], second[16], name[32], file[32];
-    m_importer.BeginExhibits();
-    ASSERT_EQ(m_importer.GetNextExhibit(first, 16, name, 32, file, 32), FETCH_EXHIBIT);
-    EXPECT_EQ(std::string(name) + "|" + file, "Exhibit 2|/x/b.pdf");
-    EXPECT_EQ(m_importer.GetNextExhibit(first, 16, name, 32, file, 32), FETCH_NO_MORE_EXHIBITS);
-    ASSERT_EQ(other.GetNextExhibit(second, 16, name, 32, file, 32), FETCH_EXHIBIT);  // Exh7 from the fixture
-    ASSERT_EQ(other.GetNextExhibit(second, 16, name, 32, file, 32), FETCH_EXHIBIT);
-    EXPECT_NE(std::string(first), std::string(second));
-    EXPECT_EQ(std::string(first).rfind("Exh", 0), 0u);
+    std::vector<std::string> mine = Exhibits(m_importer);
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].substr(mine[0].find('|')), "|Exhibit 2|/x/b.pdf");
+    EXPECT_EQ(mine[1], "Exh7|Exhibit 1|") << "the text refers to it: it stays, without its file";
+    std::vector<std::string> others = Exhibits(other);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_NE(mine[0].substr(0, mine[0].find('|')), others[1].substr(0, others[1].find('|')));
+    EXPECT_EQ(mine[0].rfind("Exh", 0), 0u);
 
     EXPECT_EQ(m_importer.AddExhibit("/x/d.pdf", {}), 8);
     EXPECT_STREQ(m_importer.GetErrorText(), "No exhibit names passed specified");
     CImporter empty;
     EXPECT_EQ(empty.AddExhibit("/x/d.pdf", {"Exhibit 4"}), 8);
     EXPECT_STREQ(empty.GetErrorText(), "Failed to find Exhibits section");
+}
+
+TEST_F(ReadingOperationsTest, AnAddedExhibitTakesOverTheReferencesOfTheTextsExhibitOfItsName)
+{
+    const std::vector<std::string> mentions = {"Exhibit 1 shown", "twice", "again"};
+    ASSERT_EQ(References(m_importer, "Exh7"), mentions);
+    m_importer.ClearExhibits();
+    ASSERT_EQ(m_importer.AddExhibit("/x/b.pdf", {"Exhibit 2"}), 0);
+    ASSERT_EQ(m_importer.AddExhibit("/y/a.pdf", {"Plaintiff's A", " exhibit\t 1 "}), 0);
+    std::vector<std::string> exhibits = Exhibits(m_importer);
+    ASSERT_EQ(exhibits.size(), 2u);
+    const std::string taker = exhibits[1].substr(0, exhibits[1].find('|'));
+    EXPECT_EQ(exhibits[1], taker + "|Plaintiff's A|/y/a.pdf");
+    EXPECT_EQ(References(m_importer, taker), mentions);
+    EXPECT_EQ(References(m_importer, "Exh7"), std::vector<std::string>{});
+    EXPECT_EQ(References(m_importer, "Exh8"), std::vector<std::string>{"other"}) << "no exhibit: left alone";
+
+    // Written again: the exhibit without references goes, the one with references stays without its file
+    // and gives them to the next exhibit of its names.
+    m_importer.ClearExhibits();
+    EXPECT_EQ(Exhibits(m_importer), std::vector<std::string>{taker + "|Plaintiff's A|"});
+    ASSERT_EQ(m_importer.AddExhibit("/z/a.pdf", {"PLAINTIFF'S A"}), 0);
+    exhibits = Exhibits(m_importer);
+    ASSERT_EQ(exhibits.size(), 1u);
+    EXPECT_EQ(References(m_importer, exhibits[0].substr(0, exhibits[0].find('|'))), mentions);
 }
 
 }  // namespace
