@@ -138,4 +138,36 @@ TEST(CPtfRoundTripTest, OneLinePageIssueWithEqualsSignAndPartPositionSurvive)
     EXPECT_EQ(annotation.szIssues, "a=b%c ");
 }
 
+TEST(CPtfRoundTripTest, LineTimesComeBackFromThePtf)
+{
+    kaptest::TempDir dir;
+    kaptest::WriteFile(dir / "in.xml", R"(<?xml version="1.0"?>
+<Transcript><TranscriptInformation><Videos/><Exhibits/><CaseInfo/><Comment/><Issues/><Annotations/>
+</TranscriptInformation><TranscriptBody><Proceedings><Speech><pbreak Number="0"/>
+<Line Number="1" TimeStamp="10:00:01:000" ms="36001000">Q. One.</Line>
+<Line Number="2" TimeStamp="10:00:01:001" ms="36001001" fakeTime="">A. Carried.</Line>
+<Line Number="3" TimeStamp="10:00:03:250" ms="36003250">Q. Three.</Line><pbreak Number="1"/>
+</Speech></Proceedings></TranscriptBody></Transcript>)");
+    CImporter dom;
+    ASSERT_EQ(dom.Import((dir / "in.xml").c_str(), "", "", "", nullptr, nullptr), 0) << dom.GetErrorText();
+    std::FILE* file = std::fopen((dir / "out.ptf").c_str(), "wb");
+    ASSERT_TRUE(CPtf(dom).Write(file));
+    std::fclose(file);
+
+    CImporter ptf;
+    ASSERT_EQ(ptf.Import((dir / "out.ptf").c_str(), "", "", "", nullptr, nullptr), 0) << ptf.GetErrorText();
+    std::vector<std::string> times;
+    char text[64], number[16], stamp[16];
+    bool fake = false;
+    int ms = 0;
+    ptf.BeginLines();
+    while (ptf.GetNextLine(text, 64, number, 16, stamp, 16, &fake, &ms) != FETCH_NO_MORE_LINES) {
+        if (*text) {
+            times.push_back(std::string(stamp) + (fake ? " carried " : " ") + std::to_string(ms));
+        }
+    }
+    EXPECT_EQ(times, (std::vector<std::string>{"10:00:01:000 36001000", " carried 36001001",
+                                               "10:00:03:250 36003250"}));
+}
+
 }  // namespace

@@ -48,15 +48,14 @@ std::vector<std::string> ShownTranscript(ITranscriptImporter& importer)
     return items;
 }
 
-// The shown transcript as a PTF file keeps it: a Text line holds at most 129 characters, and the line times
-// it lists are not read back (its video sync file keeps them).
+// The shown transcript as a PTF file keeps it: a Text line holds at most 129 characters.
 std::vector<std::string> AsPtfHoldsIt(std::vector<std::string> items)
 {
     for (std::string& item : items) {
         if (item.rfind("note ", 0) == 0)
             continue;
         std::size_t stamp = item.find('|'), text = item.find('|', stamp + 1);
-        item = item.substr(0, stamp + 1) + "|" + item.substr(text + 1, 129);
+        item = item.substr(0, text + 1) + item.substr(text + 1, 129);
     }
     return items;
 }

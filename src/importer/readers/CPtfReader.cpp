@@ -516,6 +516,28 @@ void CPtfReader::AddLine(DOMElement* speech)
     if (NextPtfListEntry(m_szLineNames, m_iLineNamePos, name)) {
         m_dom.SetAttribute(line, DOMNAME::Number, name);
     }
+    StampLineTime(line);
+}
+
+// The line's time from the linetimestamps list. An empty entry after a time (the writer leaves the entry of a
+// carried-forward time empty) carries the previous time forward by one millisecond, as the text readers do.
+void CPtfReader::StampLineTime(DOMElement* line)
+{
+    std::string entry;
+    if (!NextPtfListEntry(m_szTimeStamps, m_iTimeStampPos, entry)) {
+        return;
+    }
+    std::optional<IMPORTER::STimeOfDay> read = IMPORTER::ReadTimestampField(entry, 0, false);
+    if (!read && !m_bTimed) {
+        return;
+    }
+    m_previousTime = read ? *read : m_previousTime.PlusOneMillisecond();
+    m_bTimed = true;
+    m_dom.SetAttribute(line, DOMNAME::TimeStamp, m_previousTime.Format());
+    m_dom.SetIntAttribute(line, DOMNAME::Ms, m_previousTime.TotalMillis());
+    if (!read) {
+        m_dom.SetAttribute(line, DOMNAME::FakeTime, "");
+    }
 }
 
 void CPtfReader::AddPageBreak(DOMElement* speech)
@@ -551,4 +573,5 @@ void CPtfReader::ForgetLists()
     m_szTimeStamps.clear();
     m_iPageNamePos = 0;
     m_iLineNamePos = 0;
+    m_iTimeStampPos = 0;
 }

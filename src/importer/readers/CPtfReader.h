@@ -4,6 +4,8 @@
 
 #include <xercesc/dom/DOMElement.hpp>
 
+#include "importer/heuristics/LineFields.h"
+
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,7 @@ private:
     void AddQuickmark();
     int ReadText(xercesc::DOMElement* speech);
     void AddLine(xercesc::DOMElement* speech);
+    void StampLineTime(xercesc::DOMElement* line);
     void AddPageBreak(xercesc::DOMElement* speech);
     void ForgetLists();
 
@@ -63,6 +66,9 @@ private:
     std::string m_szTimeStamps;
     size_t m_iPageNamePos = 0;
     size_t m_iLineNamePos = 0;
+    size_t m_iTimeStampPos = 0;
+    IMPORTER::STimeOfDay m_previousTime;
+    bool m_bTimed = false;  // a line time has been read
     bool m_bFirstPageSettled = false;
     long long m_iPageCounter = 0;
     int m_iPageBreaksMade = 0;

@@ -62,7 +62,7 @@ private:
     {
         const bool stamp = m_source.bStampsLineTimes;
         if (m_state.iTimestampColumn < 0) {
-            if (stamp) {
+            if (stamp && !CTranscriptDom::HasAttribute(line, DOMNAME::Ms)) {  // a time the source gave stays
                 m_dom.SetIntAttribute(line, DOMNAME::TimeStamp, ordinal);
             }
             return false;
