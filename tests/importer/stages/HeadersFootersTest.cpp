@@ -104,6 +104,8 @@ TEST_F(HeadersFootersTest, FewMatchesNumberPagesByIndexAndManualNumberingFromFiv
     NumberAndFill();
     EXPECT_EQ(BreakNumbers(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(m_state.options.iFirstPageNumber, 1);
+    EXPECT_TRUE(LogHas(
+        "No page numbers could be read from the pages: the pages are numbered by their position, from 1"));
     m_state.options.bManualPageNumbering = true;
     m_state.options.iFirstPageNumber = 5;
     FillInPageNumbers(m_dom, m_state, m_log);
@@ -124,6 +126,10 @@ TEST_F(HeadersFootersTest, LookingHarderAcceptsAnyIncrease)
     NumberPages(m_dom, m_state, m_log);
     EXPECT_EQ(BreakNumbers()[4], "4");  // 30 -> 4 is no increase: page 4 is numbered from its own footer only
     EXPECT_EQ(BreakNumbers()[3], "");
+    FillInPageNumbers(m_dom, m_state, m_log);
+    EXPECT_EQ(BreakNumbers()[3], "");  // no number guessed from its place
+    EXPECT_TRUE(
+        LogHas("1 page(s) carry no page number that could be read and are left without one: page breaks 3"));
     m_state.options.bLookHarderForPageNumbers = true;
     NumberPages(m_dom, m_state, m_log);
     EXPECT_EQ(BreakNumbers()[3], "30");
