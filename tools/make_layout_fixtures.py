@@ -15,12 +15,16 @@ hearings without line numbers) and, beside it, a .expected file that says what t
 Texts are listed with runs of spaces closed up. Every file is drawn from its own seed, so running this
 again writes the same bytes.
 
-    tools/make_layout_fixtures.py [--out DIR]
+    tools/make_layout_fixtures.py [--out DIR] [--variant N]
 """
 
 import argparse
 import os
 import random
+
+# Added to every fixture's seed: 0 writes the committed fixtures, any other value a variant of each layout
+# (other words, exhibits, wrapped lines, times and blank lines) to score the importer beyond them.
+SEED_SHIFT = 0
 
 WORDS = (
     "the contract meeting invoice shipment office report email schedule account you remember were present "
@@ -488,7 +492,7 @@ def federal(name, seed, pages=46, first_page=1, stamp_offset=0, indent=0, wrap_i
             untimed_shift=0, stamp_style="default", index=None):
     """A federal trial transcript as filed: the filing stamp, the reporter's page number, 25 lines, and
     optionally word-index pages at the end."""
-    rnd = random.Random(seed)
+    rnd = random.Random(seed + SEED_SHIFT)
     fixture = Fixture(name, "federal-filed")
     forms = forms or ["px", "dx", "ptx", "dtx", "jx", "plaintiff", "defendant", "joint"]
     story = trial_story(rnd, forms, pages, 25)
@@ -542,7 +546,7 @@ def deposition(name, layout, seed, pages, header, footer, index=None, form_feed=
                time_seconds=False):
     """A deposition with form feeds: header and footer furniture with the page number, 25 numbered lines,
     and optionally word-index pages at the end."""
-    rnd = random.Random(seed)
+    rnd = random.Random(seed + SEED_SHIFT)
     fixture = Fixture(name, layout)
     forms = forms or ["plain", "lower", "number-word", "no-caps", "pair", "range", "two", "decimal", "letter",
                       "plaintiff"]
@@ -581,7 +585,7 @@ def deposition(name, layout, seed, pages, header, footer, index=None, form_feed=
 def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=40, running_head=None,
             total_pages=False):
     """A hearing transcript without line numbers: pages of varying length, the page number printed."""
-    rnd = random.Random(seed)
+    rnd = random.Random(seed + SEED_SHIFT)
     fixture = Fixture(name, "hearing-unnumbered")
     story = Story(rnd, True, ["plain", "lower", "plaintiff", "defendant"], width=66)
     story.add(story.centred("IN THE CIRCUIT COURT OF COOK COUNTY, ILLINOIS", 72))
@@ -649,7 +653,7 @@ def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=
 def deposition_without_form_feeds(name, seed, pages, witness):
     """A deposition exported without form feeds: a running head that carries the page number inside a line
     of text, an unnumbered cover page, and one or two blank lines between pages."""
-    rnd = random.Random(seed)
+    rnd = random.Random(seed + SEED_SHIFT)
     fixture = Fixture(name, "caption-header")
     story = deposition_story(rnd, ["plain", "pair", "lower", "plaintiff", "defendant"], pages, 25, witness,
                              "called", index_heading=False)
@@ -733,7 +737,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--out", default=os.path.join(here, "..", "tests", "data", "importer", "layouts"))
+    parser.add_argument("--variant", type=int, default=0,
+                        help="write variant N of every fixture (other words, exhibits and spacing) in place of the committed ones")
     args = parser.parse_args()
+    global SEED_SHIFT
+    SEED_SHIFT = args.variant * 1000
     os.makedirs(args.out, exist_ok=True)
     for i, fixture in enumerate(fixtures()):
         fixture.write(args.out, "\r\n" if i % 2 == 0 else "\n")

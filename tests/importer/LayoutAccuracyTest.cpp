@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -16,7 +19,8 @@
 // page and line numbers printed on every page), imported from start to finish and scored: the share of pages
 // whose every line lands on a page carrying the printed number, the share of numbered lines that get their
 // printed number on that page, the filing stamps and time columns left in the text, and the exhibits and
-// witnesses found.
+// witnesses found. KAP_LAYOUT_FIXTURES names another folder of such pairs to score in their place (a variant
+// written by the generator, or real transcripts with their expected pages and lines).
 
 namespace {
 
@@ -176,7 +180,11 @@ void ScoreLines(const SExpected& expected, const std::vector<SImportedLine>& imp
     score.iPages = static_cast<int>(pageRight.size());
     score.iPagesRight = static_cast<int>(std::count(pageRight.begin(), pageRight.end(), true));
     for (const SImportedLine& line : imported) {
-        score.iFurnitureLines += HasStamp(line.szText) || expected.furniture.count(line.szText) > 0;
+        const bool furniture = HasStamp(line.szText) || expected.furniture.count(line.szText) > 0;
+        score.iFurnitureLines += furniture;
+        if (furniture && score.misses.size() < kMissExamples) {
+            score.misses.push_back("furniture left on p" + line.szPage + ": [" + line.szText + "]");
+        }
     }
 }
 
@@ -217,15 +225,38 @@ std::map<std::string, SScoredFixture>& ScoredFixtures()
     return scored;
 }
 
+std::string FixtureFolder()
+{
+    const char* folder = std::getenv("KAP_LAYOUT_FIXTURES");
+    return folder && *folder ? folder : kaptest::DataPath("importer/layouts");
+}
+
+// The names of the transcripts in the fixture folder that have their expected results beside them.
+std::vector<std::string> FixtureNames()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FixtureFolder(), error)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == ".expected" &&
+            std::filesystem::exists(std::filesystem::path(path).replace_extension(".txt"))) {
+            names.push_back(path.stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 const SScore& ScoreFixture(const std::string& name)
 {
     auto found = ScoredFixtures().find(name);
     if (found != ScoredFixtures().end()) {
         return found->second.score;
     }
-    const SExpected expected = ReadExpected(kaptest::DataPath("importer/layouts/" + name + ".expected"));
+    const std::string stem = FixtureFolder() + "/" + name;
+    const SExpected expected = ReadExpected(stem + ".expected");
     CImporter importer;
-    const std::string input = kaptest::DataPath("importer/layouts/" + name + ".txt");
+    const std::string input = stem + ".txt";
     EXPECT_EQ(importer.Import(input.c_str(), "", "", "", nullptr, nullptr), 0) << importer.GetErrorText();
     SScore score;
     ScoreLines(expected, ImportedLines(importer.Dom()), score);
@@ -235,11 +266,7 @@ const SScore& ScoreFixture(const std::string& name)
     return scored.score;
 }
 
-struct SLayoutCase {
-    const char* szName;
-};
-
-class LayoutAccuracyTest : public ::testing::TestWithParam<SLayoutCase> {
+class LayoutAccuracyTest : public ::testing::TestWithParam<std::string> {
 protected:
     static void TearDownTestSuite()
     {
@@ -267,40 +294,33 @@ protected:
 
 TEST_P(LayoutAccuracyTest, PrintedPageAndLineNumbersWithoutFurnitureOrTimes)
 {
-    const SScore& score = ScoreFixture(GetParam().szName);
+    const SScore& score = ScoreFixture(GetParam());
     std::string misses;
     for (const std::string& miss : score.misses) {
         misses += "\n  " + miss;
     }
     EXPECT_EQ(score.iPagesRight, score.iPages) << misses;
     EXPECT_EQ(score.iLinesRight, score.iLines) << misses;
-    EXPECT_EQ(score.iFurnitureLines, 0);
-    EXPECT_EQ(score.iTimedLines, 0);
+    EXPECT_EQ(score.iFurnitureLines, 0) << misses;
+    EXPECT_EQ(score.iTimedLines, 0) << misses;
 }
 
 TEST_P(LayoutAccuracyTest, ExhibitsAndWitnessesFound)
 {
-    const SScore& score = ScoreFixture(GetParam().szName);
+    const SScore& score = ScoreFixture(GetParam());
     EXPECT_EQ(score.iExhibitsFound, score.iExhibits);
     EXPECT_EQ(score.iExtraExhibits, 0);
     EXPECT_EQ(score.iWitnessesFound, score.iWitnesses);
     EXPECT_EQ(score.iExtraWitnesses, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, LayoutAccuracyTest,
-    testing::Values(SLayoutCase{"federal-stamp-right"}, SLayoutCase{"federal-stamp-wrapped-times"},
-                    SLayoutCase{"federal-stamp-number-at-end"}, SLayoutCase{"federal-stamp-plain-double"},
-                    SLayoutCase{"federal-colon-stamp-footer-number"}, SLayoutCase{"federal-ecf-stamp-times"},
-                    SLayoutCase{"word-index-header"}, SLayoutCase{"word-index-restart-footer"},
-                    SLayoutCase{"caption-header"}, SLayoutCase{"right-time-column"},
-                    SLayoutCase{"hearing-form-feeds"}, SLayoutCase{"hearing-printed-numbers"},
-                    SLayoutCase{"hearing-running-head"}, SLayoutCase{"right-time-column-seconds"},
-                    SLayoutCase{"word-index-page-of-footer"}, SLayoutCase{"caption-header-no-form-feeds"}),
-    [](const auto& info) {
-        std::string name = info.param.szName;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Fixtures, LayoutAccuracyTest, testing::ValuesIn(FixtureNames()),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
 
 }  // namespace
