@@ -114,9 +114,16 @@ class Story:
             line += word if line.endswith(" ") or not line else " " + word
         self.add(line.rstrip())
 
-    def mention(self, names):
+    def mention(self, names, phrase, start):
+        """Records the names a phrase mentions at the line where the phrase ends: a transcript cut after that
+        line still mentions them, even when the answer below was cut off."""
+        end = len(self.lines) - 1
+        for k in range(start, len(self.lines)):
+            if closed(phrase) in closed(" ".join(line.text for line in self.lines[start:k + 1])):
+                end = k
+                break
         for name in names:
-            self.mentions.append((len(self.lines) - 1, name))
+            self.mentions.append((end, name))
 
     def cut(self, length):
         """Drops the lines from length on, and the mentions they held."""
@@ -154,8 +161,9 @@ class Story:
 
     def exhibit_question(self):
         phrase, names = self.exhibit_phrase()
+        start = len(self.lines)
         self.ask_about(phrase)
-        self.mention(names)
+        self.mention(names, phrase, start)
 
     def ask_about(self, phrase):
         kind = self.rnd.randrange(6)
@@ -606,9 +614,10 @@ def hearing(name, seed, pages, form_feed, number_place, min_lines=18, max_lines=
         roll = rnd.randrange(12)
         if roll == 0:
             phrase, names = story.exhibit_phrase()
+            start = len(story.lines)
             story.speak("        MS. JONES:  ", f"Your Honor, I would direct the Court to {phrase} in the binder.",
                         "   ")
-            story.mention(names)
+            story.mention(names, phrase, start)
         elif roll < 5:
             story.speak("        THE COURT:  ", story.sentence(6, 30) + ".", "   ")
         else:
