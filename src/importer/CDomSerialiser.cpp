@@ -1,23 +1,14 @@
 #include "importer/CDomSerialiser.h"
 
+#include "importer/CTranscriptDom.h"
+
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMText.hpp>
 
 using namespace xercesc;
 
 namespace {
-
-// An attribute's value is its one text child; read so, it costs no run-time type check.
-bool PlainValue(const DOMNode* attribute, const XMLCh*& value)
-{
-    const DOMNode* text = attribute->getFirstChild();
-    if (!text) {
-        value = u"";
-        return true;
-    }
-    value = text->getNodeValue();
-    return text->getNodeType() == DOMNode::TEXT_NODE && !text->getNextSibling();
-}
 
 const char* Escape(XMLCh c, bool attribute)
 {
@@ -99,13 +90,13 @@ bool CDomSerialiser::WriteAttributes(const DOMNode* element)
         const auto* attribute = static_cast<const DOMAttr*>(attributes->item(i));
         if (!attribute->getSpecified())
             continue;  // a default from a DTD, which the library leaves out too
-        const XMLCh* value;
-        if (!PlainValue(attribute, value))
-            return false;
+        const DOMText* text = attribute->getFirstChild() ? CTranscriptDom::ValueText(attribute) : nullptr;
+        if (attribute->getFirstChild() && !text)
+            return false;  // a value made of entity references
         Put(' ');
         WriteEscaped(attribute->getName(), EEscapes::Text);
         Put("=\"");
-        if (!WriteEscaped(value, EEscapes::Attribute))
+        if (!WriteEscaped(text ? text->getData() : u"", EEscapes::Attribute))
             return false;
         Put('"');
     }

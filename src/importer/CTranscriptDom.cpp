@@ -153,6 +153,16 @@ DOMElement* CTranscriptDom::CreateLine(std::u16string_view text)
     return element;
 }
 
+DOMElement* CTranscriptDom::AppendLine(DOMNode* parent, std::u16string_view text)
+{
+    DOMElement* line = CreateElement(DOMNAME::Line);
+    if (!Append(parent, line)) {
+        return nullptr;
+    }
+    line->appendChild(CreateText(text));
+    return line;
+}
+
 DOMElement* CTranscriptDom::CreateTextElement(const XMLCh* name, std::string_view text)
 {
     DOMElement* element = CreateElement(name);
@@ -165,13 +175,33 @@ DOMElement* CTranscriptDom::CreateTextElement(const XMLCh* name, std::string_vie
 void CTranscriptDom::SetAttribute(DOMElement* element, const XMLCh* name, std::string_view value)
 {
     if (element) {
-        element->setAttribute(name, ToWide(value).c_str());
+        SetWideAttribute(element, name, ToWide(value));
     }
 }
 
+// An attribute already set changes in place, or not at all when it holds the value already. An identifier
+// or an attribute left at its default goes through the library, which keeps their books.
+void CTranscriptDom::SetWideAttribute(DOMElement* element, const XMLCh* name, const std::u16string& value)
+{
+    DOMAttr* attribute = element->getAttributeNode(name);
+    DOMText* text =
+        attribute && attribute->getSpecified() && !attribute->isId() ? ValueText(attribute) : nullptr;
+    if (!text) {
+        element->setAttribute(name, value.c_str());
+    } else if (value != text->getData()) {
+        text->setData(value.c_str());
+    }
+}
+
+// Digits are the same characters in every form of the text, so a number needs no transcoding.
 void CTranscriptDom::SetIntAttribute(DOMElement* element, const XMLCh* name, int value)
 {
-    SetAttribute(element, name, std::to_string(value));
+    if (!element) {
+        return;
+    }
+    char digits[16];
+    char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    SetWideAttribute(element, name, std::u16string(digits, end));
 }
 
 void CTranscriptDom::SetNumberAttribute(DOMElement* element, const XMLCh* name, std::string_view digits)
@@ -181,15 +211,38 @@ void CTranscriptDom::SetNumberAttribute(DOMElement* element, const XMLCh* name, 
 
 std::string CTranscriptDom::GetAttribute(const DOMElement* element, const XMLCh* name) const
 {
-    return element ? ToNarrow(element->getAttribute(name)) : std::string();
+    const DOMAttr* attribute = element ? element->getAttributeNode(name) : nullptr;
+    if (!attribute) {
+        return {};
+    }
+    const DOMText* text = ValueText(attribute);
+    return ToNarrow(text ? text->getData() : attribute->getValue());
 }
 
 int CTranscriptDom::GetIntAttribute(const DOMElement* element, const XMLCh* name, int fallback) const
 {
-    if (!element || !element->hasAttribute(name)) {
+    const DOMAttr* attribute = element ? element->getAttributeNode(name) : nullptr;
+    if (!attribute) {
         return fallback;
     }
-    return ParseIntOr(GetAttribute(element, name), fallback);
+    const DOMText* text = ValueText(attribute);
+    const std::u16string_view value(text ? text->getData() : attribute->getValue());
+    char digits[32];
+    if (value.size() >= sizeof digits) {
+        return ParseIntOr(ToNarrow(value.data()), fallback);
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        digits[i] = value[i] < 0x80 ? char(value[i]) : '?';  // no number has other characters
+    }
+    return ParseIntOr(std::string_view(digits, value.size()), fallback);
+}
+
+DOMText* CTranscriptDom::ValueText(const DOMAttr* attribute)
+{
+    DOMNode* text = attribute->getFirstChild();
+    return text && text->getNodeType() == DOMNode::TEXT_NODE && !text->getNextSibling()
+               ? static_cast<DOMText*>(text)
+               : nullptr;
 }
 
 bool CTranscriptDom::HasAttribute(const DOMElement* element, const XMLCh* name)

@@ -55,6 +55,9 @@ public:
     xercesc::DOMElement* CreateTextElement(const XMLCh* name, std::string_view text);  // element + text child
     xercesc::DOMElement* CreateLine(std::string_view text) { return CreateTextElement(u"Line", text); }
     xercesc::DOMElement* CreateLine(std::u16string_view text);
+    // A new Line with the text, appended to parent. It is attached before its text is, which spares the XML
+    // library a check of every ancestor of parent.
+    xercesc::DOMElement* AppendLine(xercesc::DOMNode* parent, std::u16string_view text);
 
     // Attributes
     void SetAttribute(xercesc::DOMElement* element, const XMLCh* name, std::string_view value);
@@ -63,6 +66,10 @@ public:
     std::string GetAttribute(const xercesc::DOMElement* element, const XMLCh* name) const;
     int GetIntAttribute(const xercesc::DOMElement* element, const XMLCh* name, int fallback) const;
     static bool HasAttribute(const xercesc::DOMElement* element, const XMLCh* name);
+    // The text node that holds an attribute's value, or null when the value is not one text node. Reading
+    // and changing it costs the XML library a fraction of going through the attribute, which asks every
+    // node for its implementation with a run-time type check.
+    static xercesc::DOMText* ValueText(const xercesc::DOMAttr* attribute);
 
     // Text: an element's text is its first child when that is a text node. Setting it keeps the characters
     // without a Windows-1252 form that the new text still holds in their places.
@@ -85,6 +92,8 @@ public:
 private:
     void LogDomException(const xercesc::DOMException& error) const;
     xercesc::DOMNode* InsertAt(xercesc::DOMNode* node, xercesc::DOMNode* parent, xercesc::DOMNode* before);
+    static void SetWideAttribute(xercesc::DOMElement* element, const XMLCh* name,
+                                 const std::u16string& value);
 
     CImportLog& m_log;
     CTextTranscoder m_transcoder;

@@ -76,16 +76,6 @@ int ReplaceInValue(const XMLCh* value, std::u16string& replaced)
     return count;
 }
 
-// An attribute's value as its one text child, which is cheaper to ask than the attribute; null when the
-// value is made of more than one node.
-DOMText* ValueText(DOMNode* attribute)
-{
-    DOMNode* text = attribute->getFirstChild();
-    return text && text->getNodeType() == DOMNode::TEXT_NODE && !text->getNextSibling()
-               ? static_cast<DOMText*>(text)
-               : nullptr;
-}
-
 int ReplaceInNode(DOMNode* node)
 {
     std::u16string replaced;
@@ -99,7 +89,7 @@ int ReplaceInNode(DOMNode* node)
     } else if (DOMNamedNodeMap* attributes = node->getAttributes()) {
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             DOMNode* attribute = attributes->item(i);
-            DOMText* text = ValueText(attribute);
+            DOMText* text = CTranscriptDom::ValueText(static_cast<DOMAttr*>(attribute));
             const XMLCh* value = text ? text->getData() : attribute->getNodeValue();
             if (int found = ReplaceInValue(value, replaced)) {
                 attribute->setNodeValue(replaced.c_str());

@@ -6,6 +6,8 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 
+#include <random>
+
 namespace {
 
 using namespace xercesc;
@@ -47,6 +49,66 @@ std::u16string EveryCharacter()
     return all + u"\U0001F600\U0010FFFD";
 }
 
+// A random tree below the node: elements with attributes (some set twice, some removed), adjacent and
+// empty text nodes, empty elements, and text drawn from characters that need escaping or more than one
+// byte.
+class CRandomTree {
+public:
+    CRandomTree(CTranscriptDom& dom, unsigned seed) : m_dom(dom), m_random(seed) {}
+
+    void Grow(DOMElement* parent, int depth)
+    {
+        int children = Pick(5);
+        for (int i = 0; i < children; ++i) {
+            if (depth > 0 && Pick(3) != 0) {
+                DOMElement* element = m_dom.Document()->createElement(Name());
+                parent->appendChild(element);
+                Decorate(element);
+                Grow(element, depth - 1);
+            } else {
+                parent->appendChild(m_dom.Document()->createTextNode(Text().c_str()));
+            }
+        }
+    }
+
+private:
+    void Decorate(DOMElement* element)
+    {
+        int attributes = Pick(4);
+        for (int i = 0; i < attributes; ++i) {
+            const XMLCh* name = Name();
+            element->setAttribute(name, Text().c_str());
+            if (Pick(4) == 0) {
+                m_dom.SetAttribute(element, name, m_dom.ToNarrow(Text().c_str()));
+            } else if (Pick(6) == 0) {
+                element->removeAttribute(name);
+            }
+        }
+    }
+    const XMLCh* Name()
+    {
+        static const XMLCh* const names[] = {u"Line", u"pbreak", u"a",
+                                             u"Num",  u"x-y.z",  u"\u00C9l\u00E9ment"};
+        return names[Pick(std::size(names))];
+    }
+    std::u16string Text()
+    {
+        static const std::u16string palette[] = {u"a",      u"Z",      u"0",          u" ",      u"&",
+                                                 u"<",      u">",      u"\"",         u"'",      u"\t",
+                                                 u"\n",     u"\r",     u"\u00E9",     u"\u20AC", u"\u4E2D",
+                                                 u"\u2028", u"\uFFFD", u"\U0001F600", u"]]>",    u"&amp;"};
+        std::u16string text;
+        for (int n = Pick(12); n > 0; --n) {
+            text += palette[Pick(std::size(palette))];
+        }
+        return text;
+    }
+    int Pick(std::size_t below) { return int(m_random() % below); }
+
+    CTranscriptDom& m_dom;
+    std::mt19937 m_random;
+};
+
 }  // namespace
 
 TEST(CDomSerialiser, WritesWhatTheLibraryWritesByteForByte)
@@ -68,6 +130,32 @@ TEST(CDomSerialiser, WritesWhatTheLibraryWritesByteForByte)
     auto [written, text] = QuickText(root);
     ASSERT_TRUE(written);
     EXPECT_EQ(text, LibraryText(root));
+}
+
+TEST(CDomSerialiser, WritesRandomDocumentsAsTheLibraryDoes)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        SDomFixture f;
+        CRandomTree(f.dom, seed).Grow(f.dom.Speech(), 4);
+        auto [written, text] = QuickText(f.dom.Root());
+        ASSERT_TRUE(written) << "seed " << seed;
+        ASSERT_EQ(text, LibraryText(f.dom.Root())) << "seed " << seed;
+    }
+}
+
+TEST(CDomSerialiser, WritesImportedSampleTranscriptsAsTheLibraryDoes)
+{
+    for (const char* sample : {"Deposition of Jane Roe.txt", "Deposition of John Roe (timestamps).txt",
+                               "Deposition of Mary Major (blank-line pages).txt",
+                               "Deposition of Richard Miles (roman front matter).txt", "NSW hearing.txt"}) {
+        CImporter importer;
+        ASSERT_EQ(importer.Import(kaptest::SamplePath(sample).c_str(), "", "", "", nullptr, nullptr), 0)
+            << sample;
+        const DOMNode* root = importer.Dom().Root();
+        auto [written, text] = QuickText(root);
+        ASSERT_TRUE(written) << sample;
+        EXPECT_EQ(text, LibraryText(root)) << sample;
+    }
 }
 
 TEST(CDomSerialiser, LeavesToTheLibraryWhatATranscriptDoesNotHold)

@@ -51,8 +51,7 @@ public:
                 return;
             }
         }
-        DOMElement* line = m_dom.CreateLine(text);
-        m_dom.Append(m_pSpeech, line);
+        DOMElement* line = m_dom.AppendLine(m_pSpeech, text);
         ++m_state.iLineCount;
         m_state.iCharactersOutside1252 += CountWithoutWindows1252Form(text);
         if (m_pPendingVideo) {
