@@ -151,19 +151,34 @@ bool SerialiseQuickly(DOMDocument* document, CCrLfFileTarget& target)
     return true;
 }
 
-// The document's children, each followed by a line break, written quickly; a document holding what the
-// quick writer leaves to the library is written again from the start by the library's serialiser.
-void SerialiseChildren(DOMDocument* document, CCrLfFileTarget& target, std::FILE* file)
+// Takes the file back to where the document's children began.
+void Rewind(std::FILE* file, long start)
 {
-    long start = std::ftell(file);
-    if (SerialiseQuickly(document, target)) {
-        return;
-    }
     if (std::fflush(file) != 0 || std::fseek(file, start, SEEK_SET) != 0 ||
         ::ftruncate(fileno(file), start) != 0) {
         throw IMPORTER::CException(RESULT_DOM_FAILURE, "Failed writing the DOM file");
     }
-    SerialiseWithLibrary(document, target);
+}
+
+// The document's children, each followed by a line break, written quickly. The quick writer refuses the
+// characters XML cannot hold, which are rare enough that only then is the DOM searched for them and
+// mended; a document holding what the quick writer leaves to the library is written by the library's
+// serialiser. Each new attempt starts again where the children began.
+void SerialiseChildren(CTranscriptDom& dom, CCrLfFileTarget& target, std::FILE* file)
+{
+    long start = std::ftell(file);
+    if (SerialiseQuickly(dom.Document(), target)) {
+        return;
+    }
+    Rewind(file, start);
+    if (int replaced = ReplaceCharactersXmlCannotHold(dom)) {
+        dom.Log().ParagraphF("Replaced %d characters that XML cannot hold with spaces", replaced);
+        if (SerialiseQuickly(dom.Document(), target)) {
+            return;
+        }
+        Rewind(file, start);
+    }
+    SerialiseWithLibrary(dom.Document(), target);
 }
 
 }  // namespace
@@ -195,9 +210,6 @@ void WriteDomFile(CTranscriptDom& dom, const std::string& path, const std::strin
     if (!file) {
         throw IMPORTER::CException(RESULT_CANNOT_WRITE, "Cannot open .dom file for writing");
     }
-    if (int replaced = ReplaceCharactersXmlCannotHold(dom)) {
-        dom.Log().ParagraphF("Replaced %d characters that XML cannot hold with spaces", replaced);
-    }
     CCrLfFileTarget target(file.get());
     target.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     if (schemaName.find(".dtd") != std::string::npos) {
@@ -206,7 +218,7 @@ void WriteDomFile(CTranscriptDom& dom, const std::string& path, const std::strin
         SetNamespaceAttributes(dom, schemaName);
     }
     try {
-        SerialiseChildren(dom.Document(), target, file.get());
+        SerialiseChildren(dom, target, file.get());
     } catch (const DOMLSException& error) {
         throw IMPORTER::CException(RESULT_DOM_FAILURE, "%s", Narrow(error.getMessage()).c_str());
     } catch (const DOMException& error) {
