@@ -43,7 +43,9 @@ void CTerminalProgress::SetPercent(int percent)
 
 bool CTerminalProgress::TestAndClearCancel()
 {
-    return TakeCancelRequest();
+    const bool cancel = TakeCancelRequest();
+    m_bCancelled = m_bCancelled || cancel;
+    return cancel;
 }
 
 void CTerminalProgress::Draw()

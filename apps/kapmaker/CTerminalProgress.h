@@ -14,13 +14,15 @@ public:
     void SetStatusText(const char* text) override;
     void SetPercent(int percent) override;
     bool TestAndClearCancel() override;
-    void Finish();  // ends the bar's line
+    void Finish();                                      // ends the bar's line
+    bool WasCancelled() const { return m_bCancelled; }  // a cancel request was taken
 
 private:
     void Draw();
 
     bool m_bShow;
     bool m_bDrawn = false;
+    bool m_bCancelled = false;
     int m_iPercent = 0;
     std::string m_szStatus;
 };

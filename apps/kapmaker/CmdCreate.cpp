@@ -1,5 +1,8 @@
+#include "CExhibitOptions.h"
+#include "CImportOptions.h"
 #include "CTerminalProgress.h"
 #include "Command.h"
+#include "CommandImport.h"
 #include "Interrupts.h"
 
 #include "control/CHeadlessApp.h"
@@ -47,7 +50,7 @@ void PrintPackage(const std::string& path)
     SKapInspection inspection;
     std::string error;
     if (!InspectKapFile(path, inspection, error)) {
-        std::fprintf(stderr, "kapmaker create: cannot read back '%s': %s\n", path.c_str(), error.c_str());
+        PrintCommandMessage("create", "cannot read back '" + path + "': " + error);
         return;
     }
     std::printf("Package: %s\nMembers written:\n", path.c_str());
@@ -68,37 +71,42 @@ public:
     void Configure(CLI::App& sub) override
     {
         sub.add_option("TRANSCRIPT", m_szTranscript, "Transcript file to import")->required();
-        sub.add_option(
-            "--exhibit", m_exhibits,
-            "An exhibit file, optionally with its names: PATH[=PRIMARY[|ALTERNATE...]] (repeatable)");
+        m_exhibits.Configure(sub);
         sub.add_option("-o,--output", m_szOutput, "The package to write")->required();
         sub.add_option("--name", m_szName, "Transcript name to store in the package");
         sub.add_option("--date", m_szDate, "Transcript date to store: \"YYYY/MM/DD HH:MM\"");
+        m_importOptions.Configure(sub);
     }
 
     int Run(const SGlobalOptions& global, CHeadlessApp& app) override
     {
         std::vector<SExhibitArgument> arguments;
-        for (const std::string& text : m_exhibits) {
-            SExhibitArgument argument;
-            std::string error;
-            if (!ParseExhibitArgument(text, argument, error))
-                return Fail(error);
-            arguments.push_back(argument);
-        }
+        std::string error;
+        if (!m_exhibits.Arguments(arguments, error))
+            return Fail(kExitUsage, error);
+        std::error_code ignored;
+        if (std::filesystem::is_directory(m_szOutput, ignored))
+            return Fail(kExitUsage,
+                        "the output '" + m_szOutput + "' is a folder; name the package file to write");
         std::string folder = std::filesystem::path(m_szOutput).parent_path().string();
         if (!folder.empty() && !std::filesystem::is_directory(folder))
-            return Fail("the folder '" + folder + "' of the package does not exist");
+            return Fail(kExitFailure, "the folder '" + folder + "' of the package does not exist");
         std::string input = InputNamedByTheOutput(arguments);
         if (!input.empty())
-            return Fail("the package '" + m_szOutput + "' would replace '" + input + "', which goes into it");
+            return Fail(kExitUsage,
+                        "the package '" + m_szOutput + "' would replace '" + input + "', which goes into it");
         int date[5] = {};
         std::string dateError;
         if (!m_szDate.empty() && !ParseTranscriptDate(m_szDate, date, dateError))
-            return Fail(dateError);
+            return Fail(kExitUsage, dateError);
 
         CTerminalProgress progress(!global.bQuiet);
         CWorkspace workspace(&app, &progress);
+        SCommandImport imported =
+            ImportForCommand(Name(), workspace, progress, m_importOptions, m_szTranscript);
+        if (imported.iStatus != kExitSuccess)
+            return imported.iStatus;
+        std::printf("%s", m_importOptions.StoredOptionsLine(app.GetRegistry()).c_str());
         BeginCancellableWork();
         int result = Create(workspace, arguments, date);
         EndCancellableWork();
@@ -120,15 +128,11 @@ private:
 
     int Create(CWorkspace& workspace, const std::vector<SExhibitArgument>& arguments, const int (&date)[5])
     {
-        EImportOutcome imported = workspace.ImportTranscript(STranscriptImportRequest(m_szTranscript));
-        if (imported != EImportOutcome::Imported)
-            return imported == EImportOutcome::Cancelled ? 130 : 1;
         std::vector<std::string> notices;
         std::string error;
         if (!workspace.AddExhibits(arguments, notices, error))
-            return Fail(error);
-        for (const std::string& notice : notices)
-            std::fprintf(stderr, "kapmaker create: %s\n", notice.c_str());
+            return Fail(kExitUsage, error);
+        for (const std::string& notice : notices) PrintCommandMessage(Name(), notice);
         workspace.RematchExhibits();
         ITranscriptImporter& importer = *workspace.Importer();
         if (!m_szName.empty())
@@ -142,20 +146,16 @@ private:
         SCreateKapResult created = workspace.RunCreateKap(m_szOutput);
         workspace.FinishCreateKap(created);
         if (!created.szErrorText.empty())
-            return created.szErrorText == "User cancelled KAP creation process" ? 130 : 1;
+            return created.szErrorText == "User cancelled KAP creation process" ? kExitInterrupted
+                                                                                : kExitFailure;
         if (!IsInPlaceOutput(created.szCreatedPath))
             PrintPackage(created.szCreatedPath);
         return 0;
     }
 
-    int Fail(const std::string& reason) const
-    {
-        std::fprintf(stderr, "kapmaker create: %s\n", reason.c_str());
-        return 2;
-    }
-
     std::string m_szTranscript;
-    std::vector<std::string> m_exhibits;
+    CExhibitOptions m_exhibits;
+    CImportOptions m_importOptions;
     std::string m_szOutput;
     std::string m_szName;
     std::string m_szDate;

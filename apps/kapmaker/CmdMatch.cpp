@@ -1,6 +1,10 @@
+#include "CExhibitOptions.h"
+#include "CImportOptions.h"
 #include "CTerminalProgress.h"
+#include "CTranscriptCitations.h"
 #include "Command.h"
-#include "Interrupts.h"
+#include "CommandImport.h"
+#include "JsonText.h"
 
 #include "control/CHeadlessApp.h"
 #include "exhibits/CExhibitList.h"
@@ -8,10 +12,7 @@
 #include "formats/CImporterTextReader.h"
 #include "formats/TextConversion.h"
 #include "workspace/CWorkspace.h"
-#include "workspace/ExhibitArguments.h"
-#include "workspace/WorkspaceReport.h"
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,36 +23,12 @@ namespace {
 
 std::string JsonString(const std::string& cp1252)
 {
-    std::string json = "\"";
-    for (char c : Cp1252ToUtf8(cp1252)) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            json += escaped;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
-std::vector<std::string> ReadLineTexts(ITranscriptReader& reader, int mode)
-{
-    std::vector<std::string> lines;
-    reader.Restart(mode);
-    std::string text;
-    while (reader.ReadNextLine(text)) {
-        lines.push_back(text);
-    }
-    return lines;
+    return JsonText(Cp1252ToUtf8(cp1252));
 }
 
 class CMatchReport {
 public:
-    CMatchReport(CExhibitList& list, const std::vector<std::string>& lines) : m_list(list), m_lines(lines) {}
+    CMatchReport(CExhibitList& list, const CTranscriptCitations& lines) : m_list(list), m_lines(lines) {}
 
     void PrintText() const
     {
@@ -60,13 +37,13 @@ public:
         while (CExhibit* next = m_list.GetNext()) {
             CExhibit& exhibit = *next;
             std::vector<std::string> names = exhibit.GetNameList();
-            std::printf("%s  (%s)  %s\n", Cp1252ToUtf8(names[0]).c_str(),
-                        Cp1252ToUtf8(exhibit.GetFullPath()).c_str(), Count(exhibit.GetHitCount()).c_str());
-            if (names.size() > 1) {
+            std::printf("%s  (%s)  %s\n", Cp1252ToUtf8(names[0]).c_str(), exhibit.GetFullPath().c_str(),
+                        Count(exhibit.GetHitCount()).c_str());
+            if (names.size() > 1)
                 std::printf("  also named: %s\n", Cp1252ToUtf8(JoinAlternates(names)).c_str());
-            }
             for (const CExhibitHit& hit : exhibit.GetHits()) {
-                std::printf("  %s  %s\n", Cp1252ToUtf8(HitLocation(hit)).c_str(),
+                const SCitation* at = m_lines.AtOrdinal(hit.line);
+                std::printf("  %s  %s\n", at ? at->Label().c_str() : "?",
                             Cp1252ToUtf8(LineText(hit)).c_str());
             }
             total += exhibit.GetHitCount();
@@ -74,9 +51,9 @@ public:
         std::printf("Total: %d %s\n", total, total == 1 ? "match" : "matches");
     }
 
-    void PrintJson() const
+    void PrintJson(const std::string& head) const
     {
-        std::string json = "{\"exhibits\": [";
+        std::string json = "{" + head + "\"exhibits\": [";
         int total = 0;
         const char* separator = "";
         m_list.Reset();
@@ -98,16 +75,14 @@ private:
     static std::string JoinAlternates(const std::vector<std::string>& names)
     {
         std::string joined;
-        for (std::size_t i = 1; i < names.size(); ++i) {
-            joined += (i > 1 ? ", " : "") + names[i];
-        }
+        for (std::size_t i = 1; i < names.size(); ++i) joined += (i > 1 ? ", " : "") + names[i];
         return joined;
     }
 
     std::string LineText(const CExhibitHit& hit) const
     {
-        std::size_t line = static_cast<std::size_t>(hit.line);
-        return line < m_lines.size() ? exhibit_text::Trim(m_lines[line]) : std::string();
+        const SCitation* at = m_lines.AtOrdinal(hit.line);
+        return at ? exhibit_text::Trim(at->szText) : std::string();
     }
 
     std::string ExhibitJson(CExhibit& exhibit) const
@@ -115,15 +90,15 @@ private:
         std::vector<std::string> names = exhibit.GetNameList();
         std::string json = "{\"id\": " + std::to_string(exhibit.GetId()) +
                            ", \"primary\": " + JsonString(names[0]) + ", \"names\": [";
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            json += (i ? ", " : "") + JsonString(names[i]);
-        }
-        json += "], \"file\": " + JsonString(exhibit.GetFullPath()) + ", \"hits\": [";
+        for (std::size_t i = 0; i < names.size(); ++i) json += (i ? ", " : "") + JsonString(names[i]);
+        json += "], \"file\": " + JsonText(exhibit.GetFullPath()) + ", \"hits\": [";
         const char* separator = "";
         for (const CExhibitHit& hit : exhibit.GetHits()) {
+            const SCitation* at = m_lines.AtOrdinal(hit.line);
             json += separator;
-            json += "{\"page\": " + JsonString(FixedText(hit.pageName)) +
-                    ", \"line\": " + JsonString(FixedText(hit.lineName)) +
+            json += "{\"page\": " + JsonTextOrNull(FixedText(hit.pageName)) +
+                    ", \"line\": " + JsonTextOrNull(FixedText(hit.lineName)) +
+                    ", \"citation\": " + (at ? JsonText(at->Label()) : std::string("null")) +
                     ", \"name\": " + JsonString(FixedText(hit.pat)) +
                     ", \"text\": " + JsonString(LineText(hit)) + "}";
             separator = ", ";
@@ -132,7 +107,7 @@ private:
     }
 
     CExhibitList& m_list;
-    const std::vector<std::string>& m_lines;
+    const CTranscriptCitations& m_lines;
 };
 
 class CMatchCommand : public Command {
@@ -146,69 +121,50 @@ public:
     void Configure(CLI::App& sub) override
     {
         sub.add_option("TRANSCRIPT", m_szTranscript, "Transcript file to import")->required();
-        sub.add_option(
-            "--exhibit", m_exhibitArguments,
-            "An exhibit file and its names: PATH[=PRIMARY[|ALTERNATE...]] (default primary name: the file name without folder and extension); repeat for more exhibits");
+        m_exhibits.Configure(sub);
         sub.add_flag("--json", m_bJson, "Print the exhibits and their hits as JSON");
+        m_importOptions.Configure(sub);
     }
 
     int Run(const SGlobalOptions& global, CHeadlessApp& app) override
     {
         std::vector<SExhibitArgument> arguments;
         std::string error;
-        if (!ParseArguments(arguments, error)) {
-            return Fail(error);
-        }
-        std::string problem = ReadableFileProblem(m_szTranscript);
-        if (!problem.empty()) {
-            return Fail("cannot read '" + m_szTranscript + "': " + problem);
-        }
+        if (!m_exhibits.Arguments(arguments, error))
+            return Fail(kExitUsage, error);
         CTerminalProgress progress(!global.bQuiet);
         CWorkspace workspace(&app, &progress);
-        BeginCancellableWork();
-        EImportOutcome imported = workspace.ImportTranscript(STranscriptImportRequest(m_szTranscript));
-        EndCancellableWork();
-        progress.Finish();
-        if (imported != EImportOutcome::Imported) {
-            return imported == EImportOutcome::Cancelled ? 130 : 1;
-        }
+        SCommandImport imported =
+            ImportForCommand(Name(), workspace, progress, m_importOptions, m_szTranscript);
+        if (imported.iStatus != kExitSuccess)
+            return imported.iStatus;
         std::vector<std::string> notices;
         bool added = workspace.AddExhibits(arguments, notices, error);
-        for (const std::string& notice : notices) {
-            std::fprintf(stderr, "kapmaker match: %s\n", notice.c_str());
-        }
-        if (!added) {
-            return Fail(error);
-        }
+        for (const std::string& notice : notices) PrintCommandMessage(Name(), notice);
+        if (!added)
+            return Fail(kExitUsage, error);
         workspace.RematchExhibits();
         CImporterTextReader reader(workspace.Importer(), app.GetLogger());
-        std::vector<std::string> lines = ReadLineTexts(reader, workspace.GetBlankLineMode());
+        const CTranscriptCitations lines(reader, workspace.GetBlankLineMode());
         CMatchReport report(workspace.Exhibits(), lines);
-        m_bJson ? report.PrintJson() : report.PrintText();
-        return 0;
+        if (m_bJson) {
+            const std::string stored =
+                m_importOptions.UsesStoredOptions()
+                    ? JsonTextList(m_importOptions.ChangedStoredOptions(app.GetRegistry()))
+                    : "null";
+            report.PrintJson("\"stored_options\": " + stored +
+                             ", \"warnings\": " + PageWarningsJson(imported.warnings) + ", ");
+        } else {
+            std::printf("%s", m_importOptions.StoredOptionsLine(app.GetRegistry()).c_str());
+            report.PrintText();
+        }
+        return kExitSuccess;
     }
 
 private:
-    bool ParseArguments(std::vector<SExhibitArgument>& arguments, std::string& error) const
-    {
-        for (const std::string& text : m_exhibitArguments) {
-            SExhibitArgument argument;
-            if (!ParseExhibitArgument(text, argument, error)) {
-                return false;
-            }
-            arguments.push_back(argument);
-        }
-        return true;
-    }
-
-    int Fail(const std::string& reason) const
-    {
-        std::fprintf(stderr, "kapmaker match: %s\n", reason.c_str());
-        return 2;
-    }
-
     std::string m_szTranscript;
-    std::vector<std::string> m_exhibitArguments;
+    CExhibitOptions m_exhibits;
+    CImportOptions m_importOptions;
     bool m_bJson = false;
 };
 

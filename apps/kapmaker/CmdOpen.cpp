@@ -42,10 +42,9 @@ public:
         EndCancellableWork();
         progress.Finish();
         workspace.FinishOpenKap(m_szPackage, opened);
-        if (opened.bFailed) {
-            std::fprintf(stderr, "kapmaker open: '%s' could not be opened\n", m_szPackage.c_str());
-            return 1;
-        }
+        if (opened.bFailed)
+            return Fail(progress.WasCancelled() ? kExitInterrupted : kExitFailure,
+                        "'" + m_szPackage + "' could not be opened");
         std::printf("Unpacked %d files into %s\n", opened.iExtracted, opened.szDirectory.c_str());
         if (opened.szImportedPath != opened.szTranscriptPath)
             std::printf("Imported the stored DOM %s\n", opened.szImportedPath.c_str());

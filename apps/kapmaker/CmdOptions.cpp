@@ -31,10 +31,8 @@ public:
     int Run(const SGlobalOptions&, CHeadlessApp& app) override
     {
         CRegistry* registry = app.GetRegistry();
-        if (!registry) {
-            std::fprintf(stderr, "kapmaker options: the settings are not available\n");
-            return 1;
-        }
+        if (!registry)
+            return Fail(kExitFailure, "the settings are not available");
         CImportSettings wanted;
         if (!m_bReset) {
             wanted.Load(*registry);
@@ -67,7 +65,7 @@ private:
                 return false;
             }
             if (!wanted.Set(*option, assignment.substr(equals + 1), error)) {
-                std::fprintf(stderr, "kapmaker options: %s\n", error.c_str());
+                PrintCommandMessage(Name(), error);
                 return false;
             }
             changed.push_back(option);
@@ -83,9 +81,8 @@ private:
             stored = wanted.SaveOne(registry, *option) && stored;
         }
         if (!stored) {
-            std::fprintf(stderr, "kapmaker options: could not store the import options in '%s'\n",
-                         CHiveFile::PathFor(registry.Root()).c_str());
-            return 1;
+            return Fail(kExitFailure, "could not store the import options in '" +
+                                          CHiveFile::PathFor(registry.Root()) + "'");
         }
         return 0;
     }

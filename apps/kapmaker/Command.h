@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandMessage.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -25,6 +27,14 @@ public:
     virtual const char* Summary() const = 0;
     virtual void Configure(CLI::App& sub) = 0;
     virtual int Run(const SGlobalOptions& global, CHeadlessApp& app) = 0;
+
+protected:
+    // Prints "kapmaker NAME: reason" on stderr and returns the status.
+    int Fail(int status, const std::string& reason) const
+    {
+        PrintCommandMessage(Name(), reason);
+        return status;
+    }
 };
 
 using CommandFactory = std::function<std::unique_ptr<Command>()>;

@@ -1,5 +1,7 @@
 #include "ImportOutputs.h"
 
+#include "CommandMessage.h"
+
 #include "control/CFileUtils.h"
 #include "control/IEXEApp.h"
 #include "control/OutputFile.h"
@@ -117,8 +119,7 @@ private:
 
     static void Report(const char* what, const std::string& target, const std::string& reason)
     {
-        std::fprintf(stderr, "kapmaker import: cannot write %s '%s': %s\n", what, target.c_str(),
-                     reason.c_str());
+        PrintCommandMessage("import", std::string("cannot write ") + what + " '" + target + "': " + reason);
     }
 
     CWorkspace& m_workspace;

@@ -13,12 +13,31 @@ std::vector<CommandFactory>& CommandFactories()
     return factories;
 }
 
+namespace {
+
+// Help and the version go out as CLI11 prints them (status 0); any other fault of the command line is one
+// line naming the command, and status 2.
+int ParseFailure(CLI::App& app, const CLI::ParseError& error)
+{
+    if (error.get_exit_code() == 0)
+        return app.exit(error);
+    std::string command = "kapmaker";
+    for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
+    std::fprintf(stderr, "%s: %s\nRun '%s --help' for more information.\n", command.c_str(), error.what(),
+                 command.c_str());
+    return kExitUsage;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     CLI::App app{"kapmaker: imports court transcripts, finds exhibit mentions and builds exhibit packages",
                  "kapmaker"};
     app.set_version_flag("--version", std::string("kapmaker ") + KAP_VERSION_TEXT);
     app.require_subcommand(1);
+    app.footer(
+        "Exit status: 0 success, 1 failure (the reason is on standard error), 2 a wrong command line, 130 interrupted.");
 
     SGlobalOptions global;
     CLI::Option* yes =
@@ -31,26 +50,29 @@ int main(int argc, char** argv)
     for (const CommandFactory& make : CommandFactories()) {
         commands.push_back(make());
         Command& command = *commands.back();
-        command.Configure(*app.add_subcommand(command.Name(), command.Summary()));
+        CLI::App& sub = *app.add_subcommand(command.Name(), command.Summary());
+        sub.fallthrough();  // the global options may also follow the command
+        command.Configure(sub);
     }
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return ParseFailure(app, error);
     }
 
     CHeadlessApp services(global.bAssumeYes);
     InstallInterruptHandling(services.GetWorkingRoot());
     for (auto& command : commands) {
         if (app.got_subcommand(command->Name())) {
+            services.SetMessageCaption(std::string("kapmaker ") + command->Name());
             try {
                 return command->Run(global, services);
             } catch (const std::exception& error) {
-                std::fprintf(stderr, "kapmaker %s: %s\n", command->Name(), error.what());
-                return 1;
+                PrintCommandMessage(command->Name(), error.what());
+                return kExitFailure;
             }
         }
     }
-    return 1;
+    return kExitFailure;
 }

@@ -19,6 +19,8 @@ public:
     // The process's working folder ("kapmaker-XXXXXX" in the temporary folder); empty when none could be
     // made.
     const std::string& GetWorkingRoot() const { return m_szWorkingRoot; }
+    // What every message on stderr starts with in place of the desktop program's caption.
+    void SetMessageCaption(const std::string& caption) { m_presenter.SetCaption(caption); }
 
 private:
     void MakeWorkingRoot();

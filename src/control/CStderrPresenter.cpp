@@ -29,7 +29,8 @@ EMessageResult CStderrPresenter::Present(EMessageKind kind, const std::string& c
                                          const std::string& text, void*)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    std::fprintf(m_pStream, "%s: %s: %s", caption.c_str(), KindWord(kind), text.c_str());
+    const std::string& shown = m_szCaption.empty() ? caption : m_szCaption;
+    std::fprintf(m_pStream, "%s: %s: %s", shown.c_str(), KindWord(kind), text.c_str());
     if (kind != EMessageKind::Question) {
         std::fputc('\n', m_pStream);
         std::fflush(m_pStream);
@@ -38,4 +39,10 @@ EMessageResult CStderrPresenter::Present(EMessageKind kind, const std::string& c
     std::fprintf(m_pStream, " [answered %s]\n", m_eQuestionAnswer == EMessageResult::Yes ? "yes" : "no");
     std::fflush(m_pStream);
     return m_eQuestionAnswer;
+}
+
+void CStderrPresenter::SetCaption(const std::string& caption)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_szCaption = caption;
 }

@@ -1,11 +1,8 @@
-#include "support/TestSupport.h"
+#include "apps/KapmakerRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
 using kaptest::SamplePath;
@@ -14,80 +11,68 @@ using testing::Not;
 
 namespace {
 
-// Runs the built `kapmaker match` on the sample deposition with its settings inside the test's folder.
-class MatchCommandTest : public testing::Test {
+// Runs the built `kapmaker match` on the sample deposition.
+class MatchCommandTest : public kaptest::KapmakerTest {
 protected:
-    static std::string Quote(const std::string& text)
+    using Arguments = std::vector<std::string>;
+
+    static Arguments Exhibit(const std::string& file, const std::string& names = "")
     {
-        std::string quoted = "'";
-        for (char c : text) {
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return quoted + "'";
+        return {"--exhibit", SamplePath("Exhibits/" + file) + (names.empty() ? "" : "=" + names)};
     }
 
-    static std::string Exhibit(const std::string& file, const std::string& names = "")
+    int Match(const std::vector<Arguments>& groups)
     {
-        return " --exhibit " + Quote(SamplePath("Exhibits/" + file) + (names.empty() ? "" : "=" + names));
+        Arguments arguments = {"match", SamplePath("Deposition of Jane Roe.txt")};
+        for (const Arguments& group : groups) arguments.insert(arguments.end(), group.begin(), group.end());
+        return Run(arguments);
     }
-
-    int Match(const std::string& arguments)
-    {
-        std::string command = "KAPMAKER_REGISTRY_DIR=" + Quote(m_dir.Path()) +
-                              " TEMP=" + Quote(m_dir.Path()) + " " + KAPMAKER_EXE + " -q match " +
-                              Quote(SamplePath("Deposition of Jane Roe.txt")) + arguments + " >" +
-                              Quote(m_dir / "out") + " 2>" + Quote(m_dir / "err");
-        int status = std::system(command.c_str());
-        m_out = kaptest::ReadFile(m_dir / "out");
-        m_err = kaptest::ReadFile(m_dir / "err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    kaptest::TempDir m_dir;
-    std::string m_out;
-    std::string m_err;
 };
 
 TEST_F(MatchCommandTest, ListsEveryExhibitWithItsHitsByPageAndLine)
 {
-    ASSERT_EQ(Match(Exhibit("Exhibit 1.pdf") + Exhibit("Exhibit 6.jpg", "Exhibit 7|Ex. 7")), 0) << m_err;
-    EXPECT_THAT(m_out, HasSubstr("Exhibit 1  (" + SamplePath("Exhibits/Exhibit 1.pdf") +
-                                 ")  [10 matches]\n"
-                                 "  3:8  Exhibit 1  Document                  5\n"
-                                 "  4:20  (Exhibit 1 was marked for identification.)\n"
-                                 "  4:21  Q.   I am handing you what has been marked as Exhibit 1. Do\n"));
-    EXPECT_THAT(m_out, HasSubstr("  24:8  Q.   Looking again at Exhibit 1, before meeting schedule\n"));
+    ASSERT_EQ(Match({Exhibit("Exhibit 1.pdf"), Exhibit("Exhibit 6.jpg", "Exhibit 7|Ex. 7")}), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Exhibit 1  (" + SamplePath("Exhibits/Exhibit 1.pdf") +
+                               ")  [10 matches]\n"
+                               "  3:8  Exhibit 1  Document                  5\n"
+                               "  4:20  (Exhibit 1 was marked for identification.)\n"
+                               "  4:21  Q.   I am handing you what has been marked as Exhibit 1. Do\n"));
+    EXPECT_THAT(out, HasSubstr("  24:8  Q.   Looking again at Exhibit 1, before meeting schedule\n"));
     // The deposition mentions only Exhibit 7-A, which is no mention of Exhibit 7.
-    EXPECT_THAT(m_out, HasSubstr("Exhibit 7  (" + SamplePath("Exhibits/Exhibit 6.jpg") +
-                                 ")  [0 matches]\n  also named: Ex. 7\n"));
-    EXPECT_THAT(m_out, HasSubstr("Total: 10 matches\n"));
+    EXPECT_THAT(out, HasSubstr("Exhibit 7  (" + SamplePath("Exhibits/Exhibit 6.jpg") +
+                               ")  [0 matches]\n  also named: Ex. 7\n"));
+    EXPECT_THAT(out, HasSubstr("Total: 10 matches\n"));
 }
 
 TEST_F(MatchCommandTest, PrintsJsonForScripts)
 {
-    ASSERT_EQ(Match(Exhibit("Exhibit 5.tif", "Exhibit 5|Ex 5") + " --json"), 0) << m_err;
+    ASSERT_EQ(Match({Exhibit("Exhibit 5.tif", "Exhibit 5|Ex 5"), {"--json"}}), 0) << err;
     EXPECT_THAT(
-        m_out, HasSubstr("{\"exhibits\": [{\"id\": 1, \"primary\": \"Exhibit 5\", \"names\": [\"Exhibit 5\", "
-                         "\"Ex 5\"], \"file\": \"" +
-                         SamplePath("Exhibits/Exhibit 5.tif") +
-                         "\", \"hits\": [{\"page\": \"3\", \"line\": \"12\", \"name\": \"exhibit 5\", "
-                         "\"text\": \"Exhibit 5  Document                  9\"}, "));
+        out,
+        HasSubstr(
+            "\"exhibits\": [{\"id\": 1, \"primary\": \"Exhibit 5\", \"names\": [\"Exhibit 5\", "
+            "\"Ex 5\"], \"file\": \"" +
+            SamplePath("Exhibits/Exhibit 5.tif") +
+            "\", \"hits\": [{\"page\": \"3\", \"line\": \"12\", \"citation\": \"3:12\", \"name\": \"exhibit 5\", "
+            "\"text\": \"Exhibit 5  Document                  9\"}, "));
     EXPECT_THAT(
-        m_out, HasSubstr("{\"page\": \"9\", \"line\": \"15\", \"name\": \"exhibit 5\", \"text\": \"Q.   I am "
-                         "handing you what has been marked as Exhibit 5. Do\"}"));
-    EXPECT_THAT(m_out, testing::EndsWith("], \"total\": 4}\n"));
+        out,
+        HasSubstr(
+            "{\"page\": \"9\", \"line\": \"15\", \"citation\": \"9:15\", \"name\": \"exhibit 5\", \"text\": \"Q.   I am "
+            "handing you what has been marked as Exhibit 5. Do\"}"));
+    EXPECT_THAT(out, testing::EndsWith("], \"total\": 4}\n"));
 }
 
 TEST_F(MatchCommandTest, RefusesATakenNameAndAMissingFile)
 {
-    EXPECT_EQ(Match(Exhibit("Exhibit 1.pdf") + Exhibit("Exhibit 2.pdf", "Exhibit 2|EXHIBIT 1")), 2);
-    EXPECT_EQ(m_err, "kapmaker match: the name 'EXHIBIT 1' of exhibit '" +
-                         SamplePath("Exhibits/Exhibit 2.pdf") + "' is already a name of exhibit '" +
-                         SamplePath("Exhibits/Exhibit 1.pdf") + "'\n");
-    EXPECT_THAT(m_out, Not(HasSubstr("matches")));
+    EXPECT_EQ(Match({Exhibit("Exhibit 1.pdf"), Exhibit("Exhibit 2.pdf", "Exhibit 2|EXHIBIT 1")}), 2);
+    EXPECT_EQ(err, "kapmaker match: the name 'EXHIBIT 1' of exhibit '" +
+                       SamplePath("Exhibits/Exhibit 2.pdf") + "' is already a name of exhibit '" +
+                       SamplePath("Exhibits/Exhibit 1.pdf") + "'\n");
+    EXPECT_THAT(out, Not(HasSubstr("matches")));
 
-    EXPECT_EQ(Match(Exhibit("Exhibit 9.pdf")), 2);
-    EXPECT_THAT(m_err, HasSubstr("cannot read exhibit file '" + SamplePath("Exhibits/Exhibit 9.pdf") + "'"));
+    EXPECT_EQ(Match({Exhibit("Exhibit 9.pdf")}), 2);
+    EXPECT_THAT(err, HasSubstr("cannot read exhibit file '" + SamplePath("Exhibits/Exhibit 9.pdf") + "'"));
 }
 
 }  // namespace

@@ -1,28 +1,18 @@
-#include "support/TestSupport.h"
+#include "apps/KapmakerRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kaptest::ReadFile;
 using testing::HasSubstr;
 
 namespace {
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 // Runs kapmaker with its settings and TEMP in a folder of the test.
 class OptionsCommandTest : public testing::Test {
@@ -33,26 +23,10 @@ protected:
         std::string szErr;
     };
 
-    std::string Environment() const
-    {
-        return "KAPMAKER_REGISTRY_DIR=" + Quoted(m_dir / "hives") + " TEMP=" + Quoted(m_dir.Path()) +
-               " TMP=" + Quoted(m_dir.Path()) + " ";
-    }
-    std::string CommandLine(const std::vector<std::string>& arguments) const
-    {
-        std::string line = Environment() + Quoted(KAPMAKER_EXE);
-        for (const std::string& argument : arguments) {
-            line += " " + Quoted(argument);
-        }
-        return line;
-    }
     SRun Run(const std::vector<std::string>& arguments) const
     {
-        std::string command =
-            CommandLine(arguments) + " >" + Quoted(m_dir / "out") + " 2>" + Quoted(m_dir / "err");
-        int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(m_dir / "out"),
-                ReadFile(m_dir / "err")};
+        kaptest::SKapmakerRun run = kaptest::RunKapmaker(m_dir.Path(), arguments, {.bQuiet = false});
+        return {run.iStatus, run.out, run.err};
     }
     std::vector<std::string> ShownOptions() const
     {
@@ -140,9 +114,12 @@ TEST_F(OptionsCommandTest, ConcurrentProcessesKeepBothValues)
     for (int round = 0; round < 10; ++round) {
         std::string every = "BreakPagesEvery=" + std::to_string(100 + round);
         std::string from = "NumberPagesFrom=" + std::to_string(round);
-        std::string both = "(" + CommandLine({"options", "--set", every}) + " & " +
-                           CommandLine({"options", "--set", from}) + " & wait)";
-        ASSERT_EQ(std::system(both.c_str()), 0);
+        SRun first, second;
+        std::thread other([&] { first = Run({"options", "--set", every}); });
+        second = Run({"options", "--set", from});
+        other.join();
+        ASSERT_EQ(first.iExit, 0) << first.szErr;
+        ASSERT_EQ(second.iExit, 0) << second.szErr;
         std::vector<std::string> shown = ShownOptions();
         EXPECT_THAT(shown, testing::Contains(every)) << round;
         EXPECT_THAT(shown, testing::Contains(from)) << round;
@@ -156,7 +133,7 @@ TEST_F(OptionsCommandTest, WritesTheRunLogWhenLoggingIsOn)
                        "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Verbatix\\ActiveKAPMaker\\Settings]\n"
                        "\"LoggingOn\"=\"0\"\n");
     ASSERT_EQ(Run({"options"}).iExit, 0);
-    std::string log = ReadFile(m_dir / "ActiveKAPMaker.log");
+    std::string log = ReadFile(m_dir / "tmp/ActiveKAPMaker.log");
     EXPECT_THAT(log, HasSubstr("*** Logging ON ***"));
     EXPECT_THAT(log, HasSubstr("CActiveKapM CActiveKapMakerApp::InitInstance() has completed"));
     EXPECT_THAT(log, testing::EndsWith("*** Logging OFF ***\n"));
@@ -168,7 +145,7 @@ TEST_F(OptionsCommandTest, ImportAppliesStoredOptionsAndItsOwnOptionsWin)
     std::string sample = kaptest::SamplePath("Deposition of Jane Roe.txt");
     std::string log = m_dir / "import-log.html";
     auto importLog = [&](std::vector<std::string> extra) {
-        std::vector<std::string> arguments = {"-q", "import", sample, "--log", log};
+        std::vector<std::string> arguments = {"import", sample, "--log", log};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         SRun run = Run(arguments);
         EXPECT_EQ(run.iExit, 0) << run.szErr;

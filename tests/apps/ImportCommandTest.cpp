@@ -1,12 +1,9 @@
-#include "support/TestSupport.h"
+#include "apps/KapmakerRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,13 +13,6 @@ using testing::HasSubstr;
 
 namespace {
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::size_t Count(const std::string& text, const std::string& what)
 {
     std::size_t count = 0;
@@ -30,24 +20,7 @@ std::size_t Count(const std::string& text, const std::string& what)
     return count;
 }
 
-// Runs the built kapmaker's import command; the exit status, or -1 when it did not exit normally.
-class ImportCommandTest : public testing::Test {
-protected:
-    int Run(const std::string& arguments)
-    {
-        std::string command = "KAPMAKER_REGISTRY_DIR=" + Quote(m_dir / "hives") + " " +
-                              std::string(KAPMAKER_EXE) + " " + arguments + " >" + Quote(m_dir / "out.txt") +
-                              " 2>" + Quote(m_dir / "err.txt");
-        int status = std::system(command.c_str());
-        out = ReadFile(m_dir / "out.txt");
-        err = ReadFile(m_dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
-    kaptest::TempDir m_dir;
-    std::string out, err;
-};
+class ImportCommandTest : public kaptest::KapmakerTest {};
 
 // The whole line of the report that starts with "<key>: ".
 std::string ReportLine(const std::string& report, const std::string& key)
@@ -59,14 +32,13 @@ std::string ReportLine(const std::string& report, const std::string& key)
 
 TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
 {
-    ASSERT_EQ(Run("import " + Quote(kaptest::SamplePath("Deposition of Jane Roe.txt")) + " --dom " +
-                  Quote(Path("dom.xml")) + " --log " + Quote(Path("log.html")) + " --body-text " +
-                  Quote(Path("body.txt")) + " --no-stored-options"),
+    ASSERT_EQ(Run({"import", kaptest::SamplePath("Deposition of Jane Roe.txt"), "--dom", Path("dom.xml"),
+                   "--log", Path("log.html"), "--body-text", Path("body.txt"), "--no-stored-options"}),
               0)
         << err;
     EXPECT_THAT(out, HasSubstr("Type: ASCII\nPages: "));
     std::string lines = ReportLine(out, "Lines");
-    ASSERT_EQ(Run("import " + Quote(Path("dom.xml")) + " --no-stored-options"), 0) << err;
+    ASSERT_EQ(Run({"import", Path("dom.xml"), "--no-stored-options"}), 0) << err;
     EXPECT_EQ(ReportLine(out, "Lines"), lines) << "the stored DOM reports the transcript's lines";
 
     std::string dom = ReadFile(Path("dom.xml"));
@@ -86,11 +58,30 @@ TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
 TEST_F(ImportCommandTest, OptionsReachTheImporter)
 {
     WriteFile(Path("t.txt"), "Q. " + std::string(150, 'w') + " end\n");
-    ASSERT_EQ(Run("import " + Quote(Path("t.txt")) +
-                  " --wrap --max-line-length 60 --first-page 7 --page-length 25 "
-                  "--blank-lines 2 --header-lines 0 --footer-lines 0 --look-harder --inherit-line-numbers "
-                  "--any-first-line-number --page-break-pattern 'PAGE' --page-break-offset -1 --body-text " +
-                  Quote(Path("body.txt"))),
+    ASSERT_EQ(Run({"import",
+                   Path("t.txt"),
+                   "--wrap",
+                   "--max-line-length",
+                   "60",
+                   "--first-page",
+                   "7",
+                   "--page-length",
+                   "25",
+                   "--blank-lines",
+                   "2",
+                   "--header-lines",
+                   "0",
+                   "--footer-lines",
+                   "0",
+                   "--look-harder",
+                   "--inherit-line-numbers",
+                   "--any-first-line-number",
+                   "--page-break-pattern",
+                   "PAGE",
+                   "--page-break-offset",
+                   "-1",
+                   "--body-text",
+                   Path("body.txt")}),
               0)
         << err;
     std::string body = ReadFile(Path("body.txt"));
@@ -106,12 +97,12 @@ TEST_F(ImportCommandTest, BadInputGetsAClearAnswer)
               std::string("\0\x01\xff\xfe<DAY \0\0\x1a\x80\x9f", 13) + std::string(5000, '\0'));
     WriteFile(Path("wide.txt"), std::string(100000, 'x') + "\n" + std::string(100000, ' ') + "\n");
 
-    EXPECT_EQ(Run("import " + Quote(Path("missing.txt"))), 1);
+    EXPECT_EQ(Run({"import", Path("missing.txt")}), 1);
     EXPECT_THAT(err, HasSubstr("cannot read '" + Path("missing.txt") + "': No such file"));
-    EXPECT_EQ(Run("import " + Quote(Path("folder"))), 1);
+    EXPECT_EQ(Run({"import", Path("folder")}), 1);
     EXPECT_THAT(err, HasSubstr("cannot read '" + Path("folder") + "': it is not a file"));
     for (const char* name : {"empty.txt", "binary.bin", "wide.txt"}) {
-        int status = Run("import " + Quote(Path(name)) + " --dom " + Quote(Path("d.xml")));
+        int status = Run({"import", Path(name), "--dom", Path("d.xml")});
         EXPECT_TRUE(status == 0 ||
                     (status == 1 && err.find("Failed to import transcript: ") != std::string::npos))
             << name << ": " << status << " " << err;
@@ -120,7 +111,7 @@ TEST_F(ImportCommandTest, BadInputGetsAClearAnswer)
 
 TEST_F(ImportCommandTest, HelpDocumentsEveryOption)
 {
-    ASSERT_EQ(Run("import --help"), 0);
+    ASSERT_EQ(Run({"import", "--help"}), 0);
     for (const char* option :
          {"--dom", "--log", "--body-text", "--blank-lines", "--max-line-length", "--wrap", "--first-page",
           "--page-length", "--page-break-pattern", "--page-break-offset", "--max-header-lines",
@@ -131,13 +122,13 @@ TEST_F(ImportCommandTest, HelpDocumentsEveryOption)
     for (const char* type : {"UTF-8", "PDF with a text layer", "Word 2007 documents (.docx)", "Sanction"}) {
         EXPECT_THAT(out, HasSubstr(type));
     }
-    EXPECT_EQ(Run("import"), 106);  // CLI11: a required argument is missing
+    EXPECT_EQ(Run({"import"}), 2);  // a required argument is missing
 }
 
 TEST_F(ImportCommandTest, ReportSaysHowTheTextWasRead)
 {
     WriteFile(Path("t.txt"), "Q. Caf\xC3\xA9 \xE2\x86\x92 " + std::string(140, 'x') + "\nA. Yes.\n");
-    ASSERT_EQ(Run("import --no-stored-options " + Quote(Path("t.txt"))), 0) << err;
+    ASSERT_EQ(Run({"import", "--no-stored-options", Path("t.txt")}), 0) << err;
     EXPECT_THAT(out, HasSubstr("Text encoding: UTF-8\n"));
     EXPECT_THAT(out, HasSubstr("Characters outside Windows-1252: 1 ("));
     EXPECT_THAT(out,
@@ -146,20 +137,18 @@ TEST_F(ImportCommandTest, ReportSaysHowTheTextWasRead)
 
 TEST_F(ImportCommandTest, PtfWrittenAndReadBack)
 {
-    ASSERT_EQ(Run("-q import " + Quote(kaptest::SamplePath("Deposition of Jane Roe.txt")) + " --ptf " +
-                  Quote(Path("first.ptf"))),
+    ASSERT_EQ(Run({"import", kaptest::SamplePath("Deposition of Jane Roe.txt"), "--ptf", Path("first.ptf")}),
               0)
         << err;
     std::string ptf = ReadFile(Path("first.ptf"));
     EXPECT_EQ(ptf.rfind("begin=Head\r\ntype=ptf\r\nversion=1.4\r\nend=Head\r\n", 0), 0u);
     EXPECT_EQ(ptf.substr(ptf.size() - 10), "end=Text\r\n");
 
-    ASSERT_EQ(Run("-q import " + Quote(Path("first.ptf")) + " --ptf " + Quote(Path("second.ptf"))), 0) << err;
+    ASSERT_EQ(Run({"import", Path("first.ptf"), "--ptf", Path("second.ptf")}), 0) << err;
     EXPECT_THAT(out, HasSubstr("Type: PTF (Verbatix's Portable Transcript Format\n"));
     EXPECT_EQ(Count(ReadFile(Path("second.ptf")), "\r\nfmt=pb\r\n"), Count(ptf, "\r\nfmt=pb\r\n"));
 
-    EXPECT_EQ(Run("-q import " + Quote(Path("first.ptf")) + " --ptf " + Quote(Path("no/such/folder/x.ptf"))),
-              1);
+    EXPECT_EQ(Run({"import", Path("first.ptf"), "--ptf", Path("no/such/folder/x.ptf")}), 1);
     EXPECT_THAT(err, HasSubstr("cannot write the PTF file"));
 }
 

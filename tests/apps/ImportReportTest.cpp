@@ -1,9 +1,7 @@
-#include "support/TestSupport.h"
+#include "apps/KapmakerRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <filesystem>
 
@@ -11,22 +9,13 @@ using testing::HasSubstr;
 
 namespace {
 
-// Runs the built kapmaker's import command on a transcript; the exit status, or -1.
-class ImportReportTest : public testing::Test {
+// Runs the built kapmaker's import command on a transcript, from the root folder.
+class ImportReportTest : public kaptest::KapmakerTest {
 protected:
     int Import(const std::string& transcript)
     {
-        std::string command = "cd / && KAPMAKER_REGISTRY_DIR='" + (m_dir / "hives") + "' '" + KAPMAKER_EXE +
-                              "' -q import --no-stored-options '" + transcript + "' >'" +
-                              (m_dir / "out.txt") + "' 2>'" + (m_dir / "err.txt") + "'";
-        int status = std::system(command.c_str());
-        out = kaptest::ReadFile(m_dir / "out.txt");
-        err = kaptest::ReadFile(m_dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Run({"import", "--no-stored-options", transcript}, {.szDirectory = "/"});
     }
-
-    kaptest::TempDir m_dir;
-    std::string out, err;
 };
 
 TEST_F(ImportReportTest, ReportsWhatTheHeuristicsFoundAndFindsTheVideoBesideTheTranscript)

@@ -1,33 +1,23 @@
+#include "apps/KapmakerRun.h"
 #include "control/CLocateVideoDlgIntf.h"
 #include "formats/CDotVid.h"
 #include "importer/CImporter.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 // kapmaker import --vid and --words on the Timaro sample, whose video lies beside it.
-class ImportVidWordsTest : public testing::Test {
+class ImportVidWordsTest : public kaptest::KapmakerTest {
 protected:
-    int Import(const std::string& sample, const std::string& options)
+    int Import(const std::string& sample, std::vector<std::string> options)
     {
-        std::string command = "KAPMAKER_REGISTRY_DIR='" + m_dir / "hives" + "' " + KAPMAKER_EXE +
-                              " -q import '" + kaptest::SamplePath(sample) + "' --no-stored-options " +
-                              options + " >/dev/null 2>'" + m_dir / "err.txt" + "'";
-        int status = std::system(command.c_str());
-        err = kaptest::ReadFile(m_dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        options.insert(options.begin(), {"import", kaptest::SamplePath(sample), "--no-stored-options"});
+        return Run(options);
     }
-
-    kaptest::TempDir m_dir;
-    std::string err;
 };
 
 class BesideSampleLocator : public CLocateVideoDlgIntf {
@@ -41,9 +31,7 @@ public:
 
 TEST_F(ImportVidWordsTest, TimaroSampleGivesTheVideoSyncFileAndTheWordIndex)
 {
-    ASSERT_EQ(Import("Hearing of Alex Poe.pts",
-                     "--vid '" + m_dir / "t.vid" + "' --words '" + m_dir / "w.txt" + "'"),
-              0)
+    ASSERT_EQ(Import("Hearing of Alex Poe.pts", {"--vid", m_dir / "t.vid", "--words", m_dir / "w.txt"}), 0)
         << err;
 
     CImporter importer;
@@ -63,11 +51,11 @@ TEST_F(ImportVidWordsTest, TimaroSampleGivesTheVideoSyncFileAndTheWordIndex)
 
 TEST_F(ImportVidWordsTest, NoVideosNoFileAndAnUnwritableDumpFails)
 {
-    EXPECT_EQ(Import("Deposition of Jane Roe.txt", "--vid '" + m_dir / "t.vid" + "'"), 0) << err;
+    EXPECT_EQ(Import("Deposition of Jane Roe.txt", {"--vid", m_dir / "t.vid"}), 0) << err;
     EXPECT_FALSE(std::filesystem::exists(m_dir / "t.vid"));
     EXPECT_NE(err.find("the transcript has no videos"), std::string::npos);
 
-    EXPECT_EQ(Import("Deposition of Jane Roe.txt", "--words '" + m_dir / "missing/w.txt" + "'"), 1);
+    EXPECT_EQ(Import("Deposition of Jane Roe.txt", {"--words", m_dir / "missing/w.txt"}), 1);
     EXPECT_NE(err.find("cannot write the word index '" + m_dir / "missing/w.txt" + "'"), std::string::npos);
 }
 

@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-using kaptest::Quote;
 using kaptest::ReadFile;
 using kaptest::SamplePath;
 using kaptest::WriteFile;
@@ -39,9 +38,9 @@ protected:
         fs::copy_file(SamplePath(kTranscript), Path("t.txt"));
         fs::copy_file(SamplePath("Exhibits/Exhibit 1.pdf"), Path("e.pdf"));
     }
-    std::string Import(const std::string& options)
+    std::vector<std::string> Import(const std::string& option, const std::string& target)
     {
-        return "import " + Quote(Path("t.txt")) + " " + options;
+        return {"import", Path("t.txt"), option, target};
     }
 };
 
@@ -54,12 +53,12 @@ TEST_F(OutputSafetyTest, AFailedWriteIsAnErrorNamingTheFile)
     for (const char* option : kImportOutputs) {
         for (const std::string& target : {Path("no/such/folder/x"), std::string("/dev/full")}) {
             SCOPED_TRACE(std::string(option) + " " + target);
-            EXPECT_EQ(Run(Import(std::string(option) + " " + Quote(target))), 1);
+            EXPECT_EQ(Run(Import(option, target)), 1);
             EXPECT_THAT(err, HasSubstr("'" + target + "'"));
             EXPECT_FALSE(fs::exists(target) && !IsCharacterDevice(target));
         }
     }
-    EXPECT_EQ(Run("create " + Quote(Path("t.txt")) + " -o /dev/full"), 1);
+    EXPECT_EQ(Run({"create", Path("t.txt"), "-o", "/dev/full"}), 1);
     EXPECT_THAT(err, HasSubstr("'/dev/full'"));
     EXPECT_TRUE(IsCharacterDevice("/dev/full")) << "the device is written in place, never replaced";
 }
@@ -68,11 +67,18 @@ TEST_F(OutputSafetyTest, AnOutputThatIsAnInputIsRefused)
 {
     const std::string transcript = ReadFile(Path("t.txt"));
     const std::string exhibit = ReadFile(Path("e.pdf"));
-    const std::string create = "create " + Quote(Path("t.txt")) + " --exhibit " + Quote(Path("e.pdf"));
-    EXPECT_EQ(Run(create + " -o " + Quote(Path("t.txt"))), 2);
+    const std::vector<std::string> create = {"create", Path("t.txt"), "--exhibit", Path("e.pdf"), "-o"};
+    auto into = [&](const std::string& output) {
+        std::vector<std::string> arguments = create;
+        arguments.push_back(output);
+        return arguments;
+    };
+    EXPECT_EQ(Run(into(Path("t.txt"))), 2);
     EXPECT_THAT(err, HasSubstr(Path("t.txt")));
-    EXPECT_EQ(Run(create + " -o " + Quote(Path("out/../e.pdf"))), 2);
-    EXPECT_EQ(Run(Import("--dom " + Quote(Path("t.txt")))), 2);
+    EXPECT_EQ(Run(into(Path("out/../e.pdf"))), 2);
+    EXPECT_EQ(Run(into(Path("out"))), 2);
+    EXPECT_THAT(err, HasSubstr("'" + Path("out") + "' is a folder"));
+    EXPECT_EQ(Run(Import("--dom", Path("t.txt"))), 2);
     EXPECT_EQ(ReadFile(Path("t.txt")), transcript);
     EXPECT_EQ(ReadFile(Path("e.pdf")), exhibit);
 }
@@ -80,9 +86,9 @@ TEST_F(OutputSafetyTest, AnOutputThatIsAnInputIsRefused)
 TEST_F(OutputSafetyTest, OutputsThatAreNotRegularFilesAreWrittenInPlace)
 {
     fs::create_symlink("/dev/null", Path("out/null-link"));
-    ASSERT_EQ(Run("create " + Quote(Path("t.txt")) + " -o " + Quote(Path("out/null-link"))), 0) << err;
+    ASSERT_EQ(Run({"create", Path("t.txt"), "-o", Path("out/null-link")}), 0) << err;
     EXPECT_TRUE(fs::is_symlink(Path("out/null-link")));
-    ASSERT_EQ(Run(Import("--dom /dev/stdout")), 0) << err;
+    ASSERT_EQ(Run(Import("--dom", "/dev/stdout")), 0) << err;
     EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Transcript ", 0), 0u);
     EXPECT_THAT(out, HasSubstr("\nPages: "));
 }
@@ -95,8 +101,7 @@ TEST_F(OutputSafetyTest, AFailedWriteLeavesNothingBehind)
     for (const char* option : {"--dom", "--body-text", "--words", "--ptf"}) {
         SCOPED_TRACE(option);
         const std::string target = std::string(option) == "--dom" ? "out/dom.xml" : "out/x";
-        EXPECT_EQ(Run(Import(std::string(option) + " " + Quote(Path(target))), "trap '' XFSZ; ulimit -f 40;"),
-                  1);
+        EXPECT_EQ(Run(Import(option, Path(target)), {.iFileSizeLimit = 40 * 1024}), 1);
         EXPECT_THAT(err, HasSubstr(Path(target)));
         EXPECT_EQ(Names(Path("out")), std::vector<std::string>{"dom.xml"});
     }

@@ -5,7 +5,6 @@
 #include <regex>
 #include <sstream>
 
-using kaptest::Quote;
 using kaptest::SamplePath;
 using testing::HasSubstr;
 
@@ -27,15 +26,18 @@ std::size_t Count(const std::string& text, const std::string& what)
 TEST_F(RunLogTest, EachCommandWritesOneRunLogOfWholeLines)
 {
     SetSetting("LoggingOn", "1");
-    const std::string transcript = Quote(SamplePath("Deposition of Jane Roe.txt"));
-    const std::string exhibit = " --exhibit " + Quote(SamplePath("Exhibits/Exhibit 1.pdf"));
+    const std::string transcript = SamplePath("Deposition of Jane Roe.txt");
+    const std::string exhibit = SamplePath("Exhibits/Exhibit 1.pdf");
     const std::regex line(
         R"((\d\d/\d\d/\d\d \d\d:\d\d:\d\d \*\*\* Logging O(N|FF) \*\*\*)|(\d\d:\d\d:\d\d .*))");
-    for (const std::string& command :
-         {"create " + transcript + exhibit + " -o " + Quote(Path("a.kap")), "import " + transcript,
-          "match " + transcript + exhibit, "open " + Quote(Path("a.kap")) + " -d " + Quote(Path("opened")),
-          "info " + Quote(Path("a.kap")), std::string("options")}) {
-        SCOPED_TRACE(command);
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"create", transcript, "--exhibit", exhibit, "-o", Path("a.kap")},
+             {"import", transcript},
+             {"match", transcript, "--exhibit", exhibit},
+             {"open", Path("a.kap"), "-d", Path("opened")},
+             {"info", Path("a.kap")},
+             {"options"}}) {
+        SCOPED_TRACE(command[0]);
         ASSERT_EQ(Run(command), 0) << err;
         std::string log = kaptest::ReadFile(Tmp() + "/ActiveKAPMaker.log");
         EXPECT_EQ(Count(log, "*** Logging ON ***"), 1u);
