@@ -90,7 +90,7 @@ public:
                         "the output '" + m_szOutput + "' is a folder; name the package file to write");
         std::string folder = std::filesystem::path(m_szOutput).parent_path().string();
         if (!folder.empty() && !std::filesystem::is_directory(folder))
-            return Fail(kExitFailure, "the folder '" + folder + "' of the package does not exist");
+            return Fail(kExitUsage, "the folder '" + folder + "' of the package does not exist");
         std::string input = InputNamedByTheOutput(arguments);
         if (!input.empty())
             return Fail(kExitUsage,

@@ -1,8 +1,8 @@
-#include "CCitationReport.h"
 #include "CExhibitOptions.h"
 #include "CImportOptions.h"
 #include "CTerminalProgress.h"
 #include "CTranscriptCitations.h"
+#include "CitationReport.h"
 #include "Command.h"
 #include "CommandImport.h"
 #include "ReportFormats.h"
@@ -60,7 +60,8 @@ public:
         workspace.RematchExhibits();
         CImporterTextReader reader(workspace.Importer(), app.GetLogger());
         const CTranscriptCitations lines(reader, workspace.GetBlankLineMode());
-        const CCitationReport report(*workspace.Importer(), workspace.Exhibits(), lines);
+        const SCitationReport report =
+            BuildCitationReport(*workspace.Importer(), workspace.Exhibits(), lines);
         return Write(report, source, app.GetWorkingRoot());
     }
 
@@ -76,7 +77,7 @@ private:
         return imported.iStatus;
     }
 
-    int Write(const CCitationReport& report, const SReportSource& source,
+    int Write(const SCitationReport& report, const SReportSource& source,
               const std::string& workingFolder) const
     {
         std::string error;

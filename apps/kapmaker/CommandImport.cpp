@@ -12,6 +12,8 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +38,21 @@ private:
     std::string m_szTranscript;
 };
 
+// The XML parser's report of where a transcript is not well-formed ("Fatal Error at (file F, line L, col
+// C): reason"), which the import log keeps while the importer's own error text only says that parsing
+// failed; empty when the log holds none.
+std::string XmlErrorReport(const std::string& logPath)
+{
+    std::ifstream in(logPath, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t place = log.find(" at (file ");
+    const std::size_t start = log.rfind("<p>", place);
+    if (place == std::string::npos || start == std::string::npos)
+        return "";
+    const std::size_t end = log.find("</p>", place);
+    return log.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+}
+
 }  // namespace
 
 SCommandImport ImportForCommand(const char* command, CWorkspace& workspace, CTerminalProgress& progress,
@@ -50,6 +67,9 @@ SCommandImport ImportForCommand(const char* command, CWorkspace& workspace, CTer
     workspace.SetVideoChooser(nullptr);
     progress.Finish();
     if (!result.pImported) {
+        const std::string xmlError = result.szLogPath.empty() ? "" : XmlErrorReport(result.szLogPath);
+        if (!xmlError.empty())
+            PrintCommandMessage(command, "'" + path + "' is not well-formed XML: " + xmlError);
         imported.iStatus = result.eOutcome == EImportOutcome::Cancelled ? kExitInterrupted : kExitFailure;
         return imported;
     }

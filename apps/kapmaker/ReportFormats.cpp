@@ -1,6 +1,6 @@
 #include "ReportFormats.h"
 
-#include "CCitationReport.h"
+#include "CitationReport.h"
 #include "CommandImport.h"
 #include "JsonText.h"
 
@@ -38,7 +38,7 @@ void AddMentionLines(std::string& text, const SReportedExhibit& exhibit, const c
     }
 }
 
-void AddAttached(std::string& text, const CCitationReport& report)
+void AddAttached(std::string& text, const SCitationReport& report)
 {
     text += "Exhibits: " + std::to_string(report.attached.size()) + " attached, " +
             Counted(report.MentionCount(), "mention", "mentions") + "\n";
@@ -54,7 +54,7 @@ void AddAttached(std::string& text, const CCitationReport& report)
     }
 }
 
-void AddOthers(std::string& text, const CCitationReport& report)
+void AddOthers(std::string& text, const SCitationReport& report)
 {
     text += "Mentioned without a file: " + std::to_string(report.withoutFile.size()) + "\n";
     for (const SReportedExhibit& exhibit : report.withoutFile) {
@@ -107,7 +107,7 @@ std::string ExhibitsJson(const std::vector<SReportedExhibit>& exhibits)
     return json + "]";
 }
 
-std::string PeopleJson(const CCitationReport& report)
+std::string PeopleJson(const SCitationReport& report)
 {
     std::string json = "[";
     for (std::size_t i = 0; i < report.people.size(); ++i) {
@@ -184,7 +184,7 @@ void AddHtmlMentions(std::string& html, const SReportedExhibit& exhibit)
 
 }  // namespace
 
-std::string ReportText(const CCitationReport& report, const SReportSource& source)
+std::string ReportText(const SCitationReport& report, const SReportSource& source)
 {
     std::string text = "Transcript: " + source.szFile + "\n";
     if (!report.szTranscriptName.empty())
@@ -197,7 +197,7 @@ std::string ReportText(const CCitationReport& report, const SReportSource& sourc
     return text;
 }
 
-std::string ReportJson(const CCitationReport& report, const SReportSource& source)
+std::string ReportJson(const SCitationReport& report, const SReportSource& source)
 {
     std::string json = "{\"transcript\": {\"file\": " + JsonText(source.szFile) +
                        ", \"name\": " + JsonTextOrNull(Utf8(report.szTranscriptName)) +
@@ -217,7 +217,7 @@ std::string ReportJson(const CCitationReport& report, const SReportSource& sourc
     return json;
 }
 
-std::string ReportCsv(const CCitationReport& report)
+std::string ReportCsv(const SCitationReport& report)
 {
     std::string csv = "\xEF\xBB\xBF\"Exhibit\",\"Name matched\",\"Page\",\"Line\",\"Text\"\r\n";
     for (const SReportedExhibit& exhibit : report.attached) {
@@ -232,7 +232,7 @@ std::string ReportCsv(const CCitationReport& report)
     return csv;
 }
 
-std::string ReportHtml(const CCitationReport& report, const SReportSource& source)
+std::string ReportHtml(const SCitationReport& report, const SReportSource& source)
 {
     const std::string title =
         "Exhibit citations: " +

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class CCitationReport;
+struct SCitationReport;
 
 // What a report says besides the citations: the transcript's file, the stored import options that differ
 // from their defaults (null in JSON when they were ignored) and the warnings about the pages.
@@ -17,11 +17,11 @@ struct SReportSource {
 };
 
 // The report for a person to read (UTF-8).
-std::string ReportText(const CCitationReport& report, const SReportSource& source);
+std::string ReportText(const SCitationReport& report, const SReportSource& source);
 // The report for scripts: one JSON object; a value that is not known is null.
-std::string ReportJson(const CCitationReport& report, const SReportSource& source);
+std::string ReportJson(const SCitationReport& report, const SReportSource& source);
 // One row per mention of an attached exhibit: exhibit, name matched, page, line, text. UTF-8 with a byte
 // order mark and CR LF line ends, as spreadsheets expect.
-std::string ReportCsv(const CCitationReport& report);
+std::string ReportCsv(const SCitationReport& report);
 // A page that prints on A4 and on Letter: the mentions in tables that break between rows.
-std::string ReportHtml(const CCitationReport& report, const SReportSource& source);
+std::string ReportHtml(const SCitationReport& report, const SReportSource& source);

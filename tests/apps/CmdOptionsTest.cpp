@@ -25,7 +25,9 @@ protected:
 
     SRun Run(const std::vector<std::string>& arguments) const
     {
-        kaptest::SKapmakerRun run = kaptest::RunKapmaker(m_dir.Path(), arguments, {.bQuiet = false});
+        kaptest::SKapmakerRunSetup setup;
+        setup.bQuiet = false;
+        kaptest::SKapmakerRun run = kaptest::RunKapmaker(m_dir.Path(), arguments, setup);
         return {run.iStatus, run.out, run.err};
     }
     std::vector<std::string> ShownOptions() const

@@ -14,7 +14,9 @@ class ImportReportTest : public kaptest::KapmakerTest {
 protected:
     int Import(const std::string& transcript)
     {
-        return Run({"import", "--no-stored-options", transcript}, {.szDirectory = "/"});
+        kaptest::SKapmakerRunSetup setup;
+        setup.szDirectory = "/";
+        return Run({"import", "--no-stored-options", transcript}, setup);
     }
 };
 

@@ -101,7 +101,9 @@ TEST_F(OutputSafetyTest, AFailedWriteLeavesNothingBehind)
     for (const char* option : {"--dom", "--body-text", "--words", "--ptf"}) {
         SCOPED_TRACE(option);
         const std::string target = std::string(option) == "--dom" ? "out/dom.xml" : "out/x";
-        EXPECT_EQ(Run(Import(option, Path(target)), {.iFileSizeLimit = 40 * 1024}), 1);
+        kaptest::SKapmakerRunSetup setup;
+        setup.iFileSizeLimit = 40 * 1024;
+        EXPECT_EQ(Run(Import(option, Path(target)), setup), 1);
         EXPECT_THAT(err, HasSubstr(Path(target)));
         EXPECT_EQ(Names(Path("out")), std::vector<std::string>{"dom.xml"});
     }

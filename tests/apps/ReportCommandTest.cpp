@@ -90,15 +90,16 @@ TEST_F(ReportCommandTest, ListsEveryMentionByPageAndLineAsTextCsvHtmlAndJson)
 
 TEST_F(ReportCommandTest, ALineWithoutANumberIsCitedByItsPlaceOnThePage)
 {
-    WriteFile(Path("t.txt"),
-              "  1  Q.  Please look at Exhibit 4.\n\fThe reporter notes Exhibit 4 again.\nEnd.\n");
+    std::string text = Pages({"1", "2"});
+    const std::string unnumbered = "            (Exhibit 3 was marked for identification.)\r\n";
+    text.insert(text.rfind(" 6   Q."), unnumbered);
+    WriteFile(Path("t.txt"), text);
     ASSERT_EQ(Run({"report", "--no-stored-options", Path("t.txt"), "--exhibit",
-                   SamplePath("Exhibits/Exhibit 4.pdf"), "--json"}),
+                   SamplePath("Exhibits/Exhibit 3.pdf"), "--json"}),
               0)
         << err;
-    EXPECT_THAT(
-        out, HasSubstr("\"line\": null, \"page_ordinal\": 2, \"position\": 1, \"citation\": \"2nd page, 1st "
-                       "line\""));
+    EXPECT_THAT(out, HasSubstr("\"page\": \"2\", \"line\": null, \"page_ordinal\": 2, \"position\": 8, "
+                               "\"citation\": \"2, 8th line\""));
     EXPECT_THAT(out, Not(HasSubstr("#")));
 }
 
@@ -147,7 +148,9 @@ TEST_F(ReportCommandTest, EveryImportingCommandTakesTheImportOptionsInTheirRange
     ASSERT_EQ(Run({"report", Path("t.txt"), "--no-stored-options"}), 0) << err;
     EXPECT_THAT(out, StartsWith("Stored import options: ignored\n"));
     ASSERT_EQ(Run({"show", Path("t.txt"), "--page", "5", "--first-page", "5"}), 0) << err;
-    EXPECT_THAT(out, StartsWith("Page 5\n5:1 "));
+    EXPECT_THAT(out, StartsWith("Page 5\n"));
+    EXPECT_THAT(out, HasSubstr("\n5:1 "));
+    EXPECT_THAT(out, Not(HasSubstr("\n6:1 ")));
 }
 
 TEST_F(ReportCommandTest, ExitStatusesAndMessagesAreTheSameInEveryCommand)
@@ -167,8 +170,21 @@ TEST_F(ReportCommandTest, ExitStatusesAndMessagesAreTheSameInEveryCommand)
         EXPECT_THAT(err, Not(HasSubstr("ActiveKAPMaker")));
     }
     // the global options also after the command
-    EXPECT_EQ(RunKapmaker(m_dir.Path(), {"info", Path("missing.kap"), "--quiet"}, {.bQuiet = false}).iStatus,
-              1);
+    kaptest::SKapmakerRunSetup loud;
+    loud.bQuiet = false;
+    EXPECT_EQ(Run({"info", Path("missing.kap"), "--quiet"}, loud), 1);
+}
+
+TEST_F(ReportCommandTest, AnXmlErrorGivesTheFileLineAndColumn)
+{
+    std::string xml = ReadFile(kaptest::DataPath("importer/nsw.txt.dom.xml")).substr(0, 2000);
+    const std::size_t end = xml.find("</TranscriptInformation>");
+    ASSERT_NE(end, std::string::npos);
+    WriteFile(Path("bad.xml"), xml.replace(end, 24, "</Broken>"));
+    EXPECT_EQ(Run({"import", Path("bad.xml")}), 1);
+    EXPECT_THAT(err, HasSubstr("kapmaker import: '" + Path("bad.xml") +
+                               "' is not well-formed XML: Fatal Error at (file "));
+    EXPECT_THAT(err, testing::ContainsRegex("line [0-9]+, col [0-9]+\\): "));
 }
 
 TEST_F(ReportCommandTest, FileNamesArePrintedAsTheFileSystemHoldsThem)
@@ -252,8 +268,9 @@ TEST_F(ReportCommandTest, TheManPageListsEveryCommandOptionAndExitStatus)
         ASSERT_EQ(Run(command.empty() ? std::vector<std::string>{"--help"}
                                       : std::vector<std::string>{command, "--help"}),
                   0);
-        if (!command.empty())
+        if (!command.empty()) {
             EXPECT_THAT(man, HasSubstr(".B " + command + " "));
+        }
         const std::regex option("--[a-z][a-z-]+");
         for (auto found = std::sregex_iterator(out.begin(), out.end(), option);
              found != std::sregex_iterator(); ++found) {

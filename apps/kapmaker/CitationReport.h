@@ -30,23 +30,18 @@ struct SReportedPerson {
 
 // Every citation a paralegal needs from one transcript and its exhibits: each exhibit's mentions by page
 // and line, the exhibits mentioned without a file, the attached exhibits never mentioned, and the witnesses
-// and examinations. Built once from the shown transcript and the matched exhibits.
-class CCitationReport {
-public:
-    CCitationReport(ITranscriptImporter& importer, CExhibitList& exhibits, const CTranscriptCitations& lines);
-
+// and examinations.
+struct SCitationReport {
     std::string szTranscriptName, szDate;  // Windows-1252; empty when the transcript has none
     int iPages = 0;
     std::vector<SReportedExhibit> attached;
     std::vector<SReportedExhibit> withoutFile;
-    std::vector<SReportedPerson> people;
+    std::vector<SReportedPerson> people;  // their citations point into the lines the report was built from
 
     std::vector<const SReportedExhibit*> Unmentioned() const;
     int MentionCount() const;
-
-private:
-    void CollectAttached(CExhibitList& exhibits, const CTranscriptCitations& lines);
-    void CollectWithoutFile(ITranscriptImporter& importer, CExhibitList& exhibits,
-                            const CTranscriptCitations& lines);
-    void CollectPeople(ITranscriptImporter& importer, const CTranscriptCitations& lines);
 };
+
+// The report of the shown transcript and its matched exhibits.
+SCitationReport BuildCitationReport(ITranscriptImporter& importer, CExhibitList& exhibits,
+                                    const CTranscriptCitations& lines);

@@ -1,4 +1,4 @@
-#include "CCitationReport.h"
+#include "CitationReport.h"
 
 #include "control/ITranscriptImporter.h"
 #include "exhibits/CExhibitList.h"
@@ -16,21 +16,9 @@ bool AnyExhibitNamed(CExhibitList& exhibits, const std::string& name)
     return false;
 }
 
-}  // namespace
-
-CCitationReport::CCitationReport(ITranscriptImporter& importer, CExhibitList& exhibits,
-                                 const CTranscriptCitations& lines)
-    : szTranscriptName(importer.GetTranscriptName()),
-      szDate(importer.GetDate()),
-      iPages(importer.GetPageCount())
+std::vector<SReportedExhibit> Attached(CExhibitList& exhibits, const CTranscriptCitations& lines)
 {
-    CollectAttached(exhibits, lines);
-    CollectWithoutFile(importer, exhibits, lines);
-    CollectPeople(importer, lines);
-}
-
-void CCitationReport::CollectAttached(CExhibitList& exhibits, const CTranscriptCitations& lines)
-{
+    std::vector<SReportedExhibit> attached;
     exhibits.Reset();
     while (CExhibit* exhibit = exhibits.GetNext()) {
         SReportedExhibit reported{exhibit->GetNameList(), exhibit->GetFullPath(), {}};
@@ -41,11 +29,13 @@ void CCitationReport::CollectAttached(CExhibitList& exhibits, const CTranscriptC
         }
         attached.push_back(std::move(reported));
     }
+    return attached;
 }
 
-void CCitationReport::CollectWithoutFile(ITranscriptImporter& importer, CExhibitList& exhibits,
-                                         const CTranscriptCitations& lines)
+std::vector<SReportedExhibit> WithoutFile(ITranscriptImporter& importer, CExhibitList& exhibits,
+                                          const CTranscriptCitations& lines)
 {
+    std::vector<SReportedExhibit> withoutFile;
     std::vector<std::pair<std::string, std::string>> records;  // identifier, name
     char id[64], name[kTextLength], file[kTextLength];
     importer.BeginExhibits();
@@ -63,10 +53,12 @@ void CCitationReport::CollectWithoutFile(ITranscriptImporter& importer, CExhibit
         }
         withoutFile.push_back(std::move(reported));
     }
+    return withoutFile;
 }
 
-void CCitationReport::CollectPeople(ITranscriptImporter& importer, const CTranscriptCitations& lines)
+std::vector<SReportedPerson> People(ITranscriptImporter& importer, const CTranscriptCitations& lines)
 {
+    std::vector<SReportedPerson> people;
     char id[64], name[kTextLength], status[kTextLength];
     importer.BeginPeople();
     for (int kind; (kind = importer.GetNextPerson(id, sizeof id, name, sizeof name, status, sizeof status)) ==
@@ -75,9 +67,25 @@ void CCitationReport::CollectPeople(ITranscriptImporter& importer, const CTransc
         people.push_back(SReportedPerson{kind == FETCH_WITNESS, name, status,
                                          lines.AtAbsolute(importer.GetLineOfLastPerson())});
     }
+    return people;
 }
 
-std::vector<const SReportedExhibit*> CCitationReport::Unmentioned() const
+}  // namespace
+
+SCitationReport BuildCitationReport(ITranscriptImporter& importer, CExhibitList& exhibits,
+                                    const CTranscriptCitations& lines)
+{
+    SCitationReport report;
+    report.szTranscriptName = importer.GetTranscriptName();
+    report.szDate = importer.GetDate();
+    report.iPages = importer.GetPageCount();
+    report.attached = Attached(exhibits, lines);
+    report.withoutFile = WithoutFile(importer, exhibits, lines);
+    report.people = People(importer, lines);
+    return report;
+}
+
+std::vector<const SReportedExhibit*> SCitationReport::Unmentioned() const
 {
     std::vector<const SReportedExhibit*> unmentioned;
     for (const SReportedExhibit& exhibit : attached)
@@ -86,7 +94,7 @@ std::vector<const SReportedExhibit*> CCitationReport::Unmentioned() const
     return unmentioned;
 }
 
-int CCitationReport::MentionCount() const
+int SCitationReport::MentionCount() const
 {
     int count = 0;
     for (const SReportedExhibit& exhibit : attached) count += static_cast<int>(exhibit.mentions.size());
