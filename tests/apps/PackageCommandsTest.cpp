@@ -183,8 +183,8 @@ TEST_F(PackageCommandsTest, ADamagedPackageLeavesTheUsersFolderAsItWas)
     std::string noise(300000, '\0');
     for (char& byte : noise) byte = static_cast<char>(random());
     WriteFile(Path("e.pdf"), noise);
-    ASSERT_EQ(Run("create " + Quote(SamplePath("Deposition of Jane Roe.txt")) + " --exhibit " +
-                  Quote(Path("e.pdf")) + " -o " + Quote(Path("a.kap"))),
+    ASSERT_EQ(Run({"create", SamplePath("Deposition of Jane Roe.txt"), "--exhibit", Path("e.pdf"), "-o",
+                   Path("a.kap")}),
               0)
         << err;
     std::string package = ReadFile(Path("a.kap"));
@@ -193,7 +193,7 @@ TEST_F(PackageCommandsTest, ADamagedPackageLeavesTheUsersFolderAsItWas)
     const std::vector<std::string> names = {"comments.txt", "e.pdf", "transcript.txt"};
     for (const std::string& name : names) WriteFile(Path("mine/" + name), "the user's " + name);
 
-    EXPECT_EQ(Run("open " + Quote(Path("damaged.kap")) + " -d " + Quote(Path("mine")) + " --overwrite"), 1);
+    EXPECT_EQ(Run({"open", Path("damaged.kap"), "-d", Path("mine"), "--overwrite"}), 1);
     EXPECT_THAT(err, HasSubstr("damaged"));
     EXPECT_EQ(FilesIn(Path("mine")), names);
     for (const std::string& name : names)
