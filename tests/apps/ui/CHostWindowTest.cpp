@@ -1,15 +1,22 @@
 #include "CHostWindow.h"
 #include "CKapMakerGuiApp.h"
 
+#include "control/CRegistry.h"
 #include "control/ServicesFixture.h"
 #include "control/ui/CActiveKapMakerCtrl.h"
+#include "control/ui/CLeftFrame.h"
 #include "support/QtScreenshot.h"
+#include "workspace/CWorkspace.h"
+#include "workspace/ui/CExhibitWnd.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +82,34 @@ TEST_F(HostWindowTest, MainWindowTitleNamesTheTranscriptAndFallsBackToTheProgram
     EXPECT_EQ(window.windowTitle(), "KAPMaker");
     gui.SetMainWindowTitle("KAPMaker - D\xe9position");  // the program's text is Windows-1252
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("KAPMaker - D\u00e9position"));
+}
+
+TEST_F(HostWindowTest, ClosingWhileAnImportRunsCancelsItAndClosesOnceItHasStopped)
+{
+    CHostWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CExhibitWnd& exhibits = *window.GetControl()->GetLeftFrame()->GetExhibitWnd();
+    // The import waits in its options dialog while the user closes the program.
+    m_app->GetRegistry()->WriteDword("ShowThisDialogWhenImporting", 1);
+    bool closedWhileBusy = false;
+    std::function<void()> whenOptionsShow = [&] {
+        auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!options) {
+            QTimer::singleShot(10, whenOptionsShow);
+            return;
+        }
+        options->findChild<QAbstractButton*>("accept")->click();
+        closedWhileBusy = !window.close() && exhibits.IsBusy();
+    };
+    QTimer::singleShot(0, whenOptionsShow);
+    m_dialogs.ScriptChoice({std::string(KAP_SAMPLE_DIR) + "/Deposition of Jane Roe.txt"});
+    exhibits.OnChooseTranscript();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 30000));
+    EXPECT_TRUE(closedWhileBusy);
+    EXPECT_FALSE(exhibits.IsBusy());
+    EXPECT_FALSE(exhibits.Workspace().IsTranscriptLoaded());
+    EXPECT_TRUE(Logged("User cancelled import"));
 }
 
 }  // namespace
