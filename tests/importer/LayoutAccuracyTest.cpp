@@ -135,6 +135,7 @@ struct SScore {
     int iFurnitureLines = 0, iTimedLines = 0;
     int iExhibits = 0, iExhibitsFound = 0, iExtraExhibits = 0;
     int iWitnesses = 0, iWitnessesFound = 0, iExtraWitnesses = 0;
+    std::string szFoundNames;         // the exhibits and witnesses found, for the report of a miss
     std::vector<std::string> misses;  // a few examples, for the report
 
     double PagePercent() const { return iPages ? 100.0 * iPagesRight / iPages : 100.0; }
@@ -211,6 +212,11 @@ void ScorePeopleAndExhibits(CTranscriptDom& dom, const SExpected& expected, SSco
         score.iWitnessesFound += witnesses.count(name) > 0;
     }
     score.iExtraWitnesses = static_cast<int>(witnesses.size()) - score.iWitnessesFound;
+    for (const std::set<std::string>* names : {&witnesses, &exhibits}) {
+        for (const std::string& name : *names) {
+            score.szFoundNames += "[" + name + "] ";
+        }
+    }
 }
 
 struct SScoredFixture {
@@ -308,10 +314,10 @@ TEST_P(LayoutAccuracyTest, PrintedPageAndLineNumbersWithoutFurnitureOrTimes)
 TEST_P(LayoutAccuracyTest, ExhibitsAndWitnessesFound)
 {
     const SScore& score = ScoreFixture(GetParam());
-    EXPECT_EQ(score.iExhibitsFound, score.iExhibits);
-    EXPECT_EQ(score.iExtraExhibits, 0);
-    EXPECT_EQ(score.iWitnessesFound, score.iWitnesses);
-    EXPECT_EQ(score.iExtraWitnesses, 0);
+    EXPECT_EQ(score.iExhibitsFound, score.iExhibits) << score.szFoundNames;
+    EXPECT_EQ(score.iExtraExhibits, 0) << score.szFoundNames;
+    EXPECT_EQ(score.iWitnessesFound, score.iWitnesses) << score.szFoundNames;
+    EXPECT_EQ(score.iExtraWitnesses, 0) << score.szFoundNames;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LayoutAccuracyTest, testing::ValuesIn(FixtureNames()),

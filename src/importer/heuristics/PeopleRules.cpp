@@ -141,6 +141,11 @@ std::optional<SWitnessMatch> MatchWitness(std::string_view text)
     if (Has(text, "SWORN") && !Has(text, "EXHIBIT")) {
         match.szStatus = "Sworn";
         match.szName = Before(text, "SWORN");
+        // "PLAINTIFF'S WITNESS, SWORN" wrapped below the name gives a role: the name stands above.
+        if (Has(std::string_view(match.szName).substr(0, match.szName.find(',')), "WITNESS")) {
+            match.szName.clear();
+            match.bLookBack = true;
+        }
     } else {
         const auto* rule = std::find_if(kRules.begin(), kRules.end(), [&](const SRule& candidate) {
             return Has(text, candidate.szTrigger);

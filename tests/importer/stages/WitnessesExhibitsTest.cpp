@@ -53,6 +53,17 @@ TEST_F(WitnessesExhibitsTest, SwornWitnessAndExaminationsShareOneSequence)
                                                  "Examiner:Exa3:Ms. Smith:Direct examination continued"}));
 }
 
+// A centred oath heading wrapped after the party: the role below, the name above.
+TEST_F(WitnessesExhibitsTest, AWrappedRoleTakesTheNameAboveIt)
+{
+    AddLines({"   THE COURT:  Call your next witness.", "              ROBERT PEREZ, PLAINTIFF'S",
+              "                WITNESS, SWORN", "", "   DIRECT EXAMINATION", "   BY MR. SMITH:"});
+    AddPageBreak();
+    Find();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Witness:Wit1:Robert Perez:Sworn",
+                                                 "Examiner:Exa2:Mr. Smith:Direct examination"}));
+}
+
 TEST_F(WitnessesExhibitsTest, ExhibitMentionsShareARecordByName)
 {
     AddLines({"   (Exhibit 5 was marked for identification.)", "   Q. I show you EXHIBIT 5.",
