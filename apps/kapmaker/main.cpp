@@ -4,7 +4,9 @@
 #include "Version.h"
 #include "control/CHeadlessApp.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 std::vector<CommandFactory>& CommandFactories()
@@ -26,6 +28,17 @@ int ParseFailure(CLI::App& app, const CLI::ParseError& error)
     std::fprintf(stderr, "%s: %s\nRun '%s --help' for more information.\n", command.c_str(), error.what(),
                  command.c_str());
     return kExitUsage;
+}
+
+// A report that could not be written in full (a full disk, a closed file) makes the command fail.
+int CheckStandardOutput(const char* command, int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    PrintCommandMessage(
+        command, std::string("cannot write the standard output: ") + std::strerror(errno ? errno : EIO));
+    return status == 0 ? kExitFailure : status;
 }
 
 }  // namespace
@@ -67,7 +80,7 @@ int main(int argc, char** argv)
         if (app.got_subcommand(command->Name())) {
             services.SetMessageCaption(std::string("kapmaker ") + command->Name());
             try {
-                return command->Run(global, services);
+                return CheckStandardOutput(command->Name(), command->Run(global, services));
             } catch (const std::exception& error) {
                 PrintCommandMessage(command->Name(), error.what());
                 return kExitFailure;

@@ -30,6 +30,7 @@ struct SKapmakerRunSetup {
     std::string szDirectory;  // the working directory; empty: the test's own
     bool bQuiet = true;       // -q before the arguments
     std::function<void(pid_t)> whileRunning;  // called with the program's process while it runs
+    std::string szOutput;                     // where the standard output goes; empty: into `out`
 };
 
 // Runs the built kapmaker with the arguments exactly as given (no shell), with its settings ("hives"),
@@ -41,7 +42,8 @@ inline SKapmakerRun RunKapmaker(const std::filesystem::path& dir, const std::vec
     std::filesystem::create_directories(dir / "tmp");
     static std::atomic<int> runs{0};  // runs may overlap, each with its own output files
     const std::string number = std::to_string(++runs);
-    const std::string outPath = dir / ("out." + number), errPath = dir / ("err." + number);
+    const std::string outPath = setup.szOutput.empty() ? (dir / ("out." + number)).string() : setup.szOutput;
+    const std::string errPath = dir / ("err." + number);
     std::vector<std::string> argv = {KAPMAKER_EXE};
     if (setup.bQuiet)
         argv.push_back("-q");
@@ -74,9 +76,11 @@ inline SKapmakerRun RunKapmaker(const std::filesystem::path& dir, const std::vec
         setup.whileRunning(child);
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.iStatus = WEXITSTATUS(status);
-    run.out = ReadFile(outPath);
+    if (setup.szOutput.empty()) {
+        run.out = ReadFile(outPath);
+        std::filesystem::remove(outPath);
+    }
     run.err = ReadFile(errPath);
-    std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
 }

@@ -58,6 +58,11 @@ TEST_F(OutputSafetyTest, AFailedWriteIsAnErrorNamingTheFile)
             EXPECT_FALSE(fs::exists(target) && !IsCharacterDevice(target));
         }
     }
+    for (const std::string& target : {Path("no/such/folder/x.vid"), std::string("/dev/full")}) {
+        SCOPED_TRACE("--vid " + target);
+        EXPECT_EQ(Run({"import", SamplePath("Hearing of Alex Poe.pts"), "--vid", target}), 1);
+        EXPECT_THAT(err, HasSubstr("'" + target + "'"));
+    }
     EXPECT_EQ(Run({"create", Path("t.txt"), "-o", "/dev/full"}), 1);
     EXPECT_THAT(err, HasSubstr("'/dev/full'"));
     EXPECT_TRUE(IsCharacterDevice("/dev/full")) << "the device is written in place, never replaced";
@@ -108,4 +113,19 @@ TEST_F(OutputSafetyTest, AFailedWriteLeavesNothingBehind)
         EXPECT_EQ(Names(Path("out")), std::vector<std::string>{"dom.xml"});
     }
     EXPECT_EQ(ReadFile(Path("out/dom.xml")), "the earlier DOM");
+}
+
+// What a command prints is its output too: a report that cannot be written is an error, not a success.
+TEST_F(OutputSafetyTest, AReportThatCannotBeWrittenIsAnError)
+{
+    kaptest::SKapmakerRunSetup setup;
+    setup.szOutput = "/dev/full";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"import", Path("t.txt")},
+          std::vector<std::string>{"match", Path("t.txt"), "--exhibit", Path("e.pdf"), "--json"},
+          std::vector<std::string>{"options"}}) {
+        SCOPED_TRACE(command[0]);
+        EXPECT_EQ(Run(command, setup), 1);
+        EXPECT_THAT(err, HasSubstr("cannot write the standard output: No space left on device"));
+    }
 }
