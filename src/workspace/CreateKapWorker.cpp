@@ -102,12 +102,9 @@ private:
             m_szTranscriptPath = textPath;
             return true;
         }
-        if (imported != 1) {
-            WorkspaceAlert(m_pLogger, "Failed to create the KAP file:\n%s",
-                           m_request.pImporter->GetErrorText());
-            m_result.szErrorText = m_request.pImporter->GetErrorText();
-            return false;
-        }
+        if (imported != 1)
+            return Fail("Cannot write the imported text '" + textPath +
+                        "': " + m_request.pImporter->GetErrorText());
         std::string extension = fs::path(m_szTranscriptPath).extension().string();
         bool isPtf = EqualsIgnoringCase(extension, ".ptf");
         if (!isPtf && !EqualsIgnoringCase(extension, ".mdb"))

@@ -221,24 +221,35 @@ public:
     const char* GetErrorText() const override { return "Exception: Failed writing the DOM file"; }
 };
 
-TEST_F(PackageFlowsTest, AFailedDomWriteEndsTheCreationAndKeepsTheEarlierPackage)
+// An importer that cannot write the text it imported from a document, and gives no reason.
+class SilentTextImporter : public kaptest::FakeTranscriptImporter {
+public:
+    int WriteImportedText(const char*) override { return 18; }
+};
+
+TEST_F(PackageFlowsTest, AFailedWriteEndsTheCreationAndKeepsTheEarlierPackage)
 {
     WriteFile(work / "case.kap", "the earlier package");
     WriteFile(work / "t.txt", "  1  Q. Hello\n");
-    FullDiskImporter importer;
-    NoVideoLocator owner;
-    SCreateKapRequest request;
-    request.pServices = &services.app;
-    request.pImporter = &importer;
-    request.pProgress = &progress;
-    request.pOwner = &owner;
-    request.szTranscriptPath = work / "t.txt";
-    request.szOutputPath = work / "case.kap";
-    request.bPauseAtEnd = false;
-    SCreateKapResult created = CreateKapWorker(request);
-    EXPECT_THAT(created.szErrorText,
-                testing::StartsWith("Failed to create the KAP file:\nCannot write the transcript DOM"));
-    EXPECT_EQ(created.szCreatedPath, "");
-    EXPECT_EQ(ReadFile(work / "case.kap"), "the earlier package");
-    EXPECT_EQ(services.presenter.Shown().back().szText, created.szErrorText);
+    FullDiskImporter dom;
+    SilentTextImporter text;
+    for (auto [importer, reason] : {std::pair<ITranscriptImporter*, std::string>{&dom, "the transcript DOM"},
+                                    {&text, "the imported text"}}) {
+        SCOPED_TRACE(reason);
+        NoVideoLocator owner;
+        SCreateKapRequest request;
+        request.pServices = &services.app;
+        request.pImporter = importer;
+        request.pProgress = &progress;
+        request.pOwner = &owner;
+        request.szTranscriptPath = work / "t.txt";
+        request.szOutputPath = work / "case.kap";
+        request.bPauseAtEnd = false;
+        SCreateKapResult created = CreateKapWorker(request);
+        EXPECT_THAT(created.szErrorText,
+                    testing::StartsWith("Failed to create the KAP file:\nCannot write " + reason));
+        EXPECT_EQ(created.szCreatedPath, "");
+        EXPECT_EQ(ReadFile(work / "case.kap"), "the earlier package");
+        EXPECT_EQ(services.presenter.Shown().back().szText, created.szErrorText);
+    }
 }
