@@ -60,7 +60,8 @@ case "${1:-}" in
     asan-test)
         install_packages
         build build-asan -DKAP_SANITIZE=ON -DKAP_BENCH=OFF
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            LSAN_OPTIONS="suppressions=$top/tests/sanitizers/lsan.supp" run_tests build-asan
         ;;
     bench)
         install_packages

@@ -52,11 +52,8 @@ grep -q "application/x-kap=kapmaker-gui.desktop" /usr/share/applications/mimeinf
 
 # Started as the menu starts it, with the package as a double-click passes it (%F).
 export KAPMAKER_REGISTRY_DIR="$work/registry" TEMP="$work" TMPDIR="$work" QT_QPA_PLATFORM=xcb
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 40); do [ -s "$work/display" ] && break; sleep 0.25; done
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "$0")/virtual_display.sh"
+start_virtual_display "$work" || fail "the virtual display did not start"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/kapmaker-gui.desktop)
 [ "${exec_line%% *}" = "kapmaker-gui" ] || fail "the desktop entry starts '$exec_line'"
 kapmaker-gui "$work/Jane Roe.KAP" >"$work/gui.log" 2>&1 &

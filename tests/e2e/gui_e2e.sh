@@ -66,12 +66,8 @@ cp "$sample/Deposition of Jane Roe.txt" "$sample/Exhibits/Exhibit 1.pdf" "$sampl
 export KAPMAKER_REGISTRY_DIR="$work/registry" TEMP="$work/temp" TMPDIR="$work/temp" QT_QPA_PLATFORM=xcb
 unset KAPMAKER_HELP_DIR
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 40); do [ -s "$work/display" ] && break; sleep 0.25; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "$0")/virtual_display.sh"
+start_virtual_display "$work" || fail "the virtual display did not start"
 
 "$bin/kapmaker-gui" "$work/in/Deposition of Jane Roe.txt" "$work/in/Exhibit 1.pdf" >"$work/gui.log" 2>&1 &
 gui_pid=$!

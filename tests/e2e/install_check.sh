@@ -34,11 +34,8 @@ xmllint --noout "$prefix/share/mime/packages/kapmaker.xml" || fail "the mime typ
 
 export KAPMAKER_REGISTRY_DIR="$work/registry" TEMP="$work" TMPDIR="$work" QT_QPA_PLATFORM=xcb
 unset KAPMAKER_HELP_DIR
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 40); do [ -s "$work/display" ] && break; sleep 0.25; done
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "$0")/virtual_display.sh"
+start_virtual_display "$work" || fail "the virtual display did not start"
 
 "$prefix/bin/kapmaker-gui" >"$work/gui.log" 2>&1 &
 gui_pid=$!

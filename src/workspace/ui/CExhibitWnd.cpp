@@ -79,6 +79,8 @@ CExhibitWnd::~CExhibitWnd()
     m_pWorker->Wait();
     delete m_pExhibitDlg;
     delete m_pTranscriptDlg;
+    delete m_pProgressDlg;  // it reports the progress state, which goes before the children do
+    m_pProgressDlg = nullptr;
     if (m_pWordIndexWnd) {
         m_pWordIndexWnd->GetWordIndexWnd().RemoveEventHandler(this);
     }

@@ -150,7 +150,7 @@ private:
     CProgressDlg* m_pProgressDlg = nullptr;
     QPointer<CEditExhibitDlg> m_pExhibitDlg;
     QPointer<CTranscriptPropertiesDlg> m_pTranscriptDlg;
-    LIndexTabWnd* m_pWordIndexWnd = nullptr;
-    std::int32_t m_iRemovingExhibit = -1;  // selection changes while it goes are not the user's
+    QPointer<LIndexTabWnd> m_pWordIndexWnd;  // a sibling in the left frame, which may go first
+    std::int32_t m_iRemovingExhibit = -1;    // selection changes while it goes are not the user's
     bool m_bVerbatixView = true;
 };
