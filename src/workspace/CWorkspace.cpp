@@ -367,6 +367,9 @@ void CWorkspace::SetMainWindowTitle(const std::string& transcriptName)
     if (!m_pServices)
         return;
     std::string name = exhibit_text::Trim(transcriptName);
+    const std::string& source = m_szOpenedPackagePath.empty() ? m_szTranscriptPath : m_szOpenedPackagePath;
+    if (name == "Untitled" && !source.empty())
+        name = std::filesystem::path(source).filename().string();
     std::string title = name.empty() ? std::string() : std::string(kMainWindowTitle) + " - " + name;
     m_pServices->SetMainWindowTitle(title.c_str());
 }

@@ -153,7 +153,8 @@ public:
     // Empties the numbered working directories (unpacked packages, working files of imports and creations):
     // they hold copies of confidential transcripts. For the end of the session.
     void EmptyWorkingDirectories();
-    // The window's title: the program's name, then " - " and the transcript's name when it has one.
+    // The window's title: the program's name, then " - " and the transcript's name when it has one; a
+    // transcript nobody named ("Untitled") is called by the file it came from, the package or the transcript.
     void SetMainWindowTitle(const std::string& transcriptName);
 
     // ---- What is shown ----

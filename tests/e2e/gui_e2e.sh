@@ -79,7 +79,7 @@ main=$(window "KAPMaker") || fail "the main window did not appear"
 properties=$(window "Transcript Properties" 60) || fail "no Transcript Properties dialog after the import"
 shot "transcript-properties" "$properties"
 keys_to "$properties" Return
-window "KAPMaker - " 20 >/dev/null || fail "the title does not name the transcript"
+window "KAPMaker - Deposition of Jane Roe.txt" 20 >/dev/null || fail "the title does not name the transcript"
 logged "Finished adding one or more exhibits" 30 || fail "the exhibit given with the transcript was not added"
 
 # Ctrl+D adds an exhibit: type its path into the file dialog.
