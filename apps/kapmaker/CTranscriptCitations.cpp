@@ -4,26 +4,11 @@
 
 #include <algorithm>
 
-std::string OrdinalWord(int number)
-{
-    const int lastTwo = number % 100;
-    const char* suffix = "th";
-    if (lastTwo < 11 || lastTwo > 13) {
-        if (number % 10 == 1)
-            suffix = "st";
-        else if (number % 10 == 2)
-            suffix = "nd";
-        else if (number % 10 == 3)
-            suffix = "rd";
-    }
-    return std::to_string(number) + suffix;
-}
-
 std::string SCitation::Label() const
 {
-    const std::string page = szPage.empty() ? OrdinalWord(iPageOrdinal) + " page" : szPage;
+    const std::string page = szPage.empty() ? Ordinal(iPageOrdinal) + " page" : szPage;
     if (szLine.empty())
-        return page + ", " + OrdinalWord(iPosition) + " line";
+        return page + ", " + Ordinal(iPosition) + " line";
     return page + (szPage.empty() ? ", line " : ":") + szLine;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/PageWarnings.h"
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,3 @@ private:
     std::vector<SCitation> m_lines;
     std::vector<int> m_absolute;  // the absolute number of each line, ascending
 };
-
-// "1st", "2nd", "3rd", "11th", "22nd".
-std::string OrdinalWord(int number);

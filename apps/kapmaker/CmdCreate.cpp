@@ -128,12 +128,8 @@ private:
 
     int Create(CWorkspace& workspace, const std::vector<SExhibitArgument>& arguments, const int (&date)[5])
     {
-        std::vector<std::string> notices;
-        std::string error;
-        if (!workspace.AddExhibits(arguments, notices, error))
-            return Fail(kExitUsage, error);
-        for (const std::string& notice : notices) PrintCommandMessage(Name(), notice);
-        workspace.RematchExhibits();
+        if (!AttachExhibits(Name(), workspace, arguments))
+            return kExitUsage;
         ITranscriptImporter& importer = *workspace.Importer();
         if (!m_szName.empty())
             importer.SetTranscriptName(AsCp1252(m_szName).c_str());

@@ -138,12 +138,8 @@ public:
             ImportForCommand(Name(), workspace, progress, m_importOptions, m_szTranscript);
         if (imported.iStatus != kExitSuccess)
             return imported.iStatus;
-        std::vector<std::string> notices;
-        bool added = workspace.AddExhibits(arguments, notices, error);
-        for (const std::string& notice : notices) PrintCommandMessage(Name(), notice);
-        if (!added)
-            return Fail(kExitUsage, error);
-        workspace.RematchExhibits();
+        if (!AttachExhibits(Name(), workspace, arguments))
+            return kExitUsage;
         CImporterTextReader reader(workspace.Importer(), app.GetLogger());
         const CTranscriptCitations lines(reader, workspace.GetBlankLineMode());
         CMatchReport report(workspace.Exhibits(), lines);

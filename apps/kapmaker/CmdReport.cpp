@@ -52,12 +52,8 @@ public:
                                : Import(workspace, progress, app, source);
         if (loaded != kExitSuccess)
             return loaded;
-        std::vector<std::string> notices;
-        const bool added = workspace.AddExhibits(arguments, notices, error);
-        for (const std::string& notice : notices) PrintCommandMessage(Name(), notice);
-        if (!added)
-            return Fail(kExitUsage, error);
-        workspace.RematchExhibits();
+        if (!AttachExhibits(Name(), workspace, arguments))
+            return kExitUsage;
         CImporterTextReader reader(workspace.Importer(), app.GetLogger());
         const CTranscriptCitations lines(reader, workspace.GetBlankLineMode());
         const SCitationReport report =

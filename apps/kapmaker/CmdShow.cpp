@@ -84,9 +84,8 @@ private:
                 continue;
             if (line.iPageOrdinal != page) {
                 page = line.iPageOrdinal;
-                std::printf(
-                    "%sPage %s\n", page == first ? "" : "\n",
-                    line.szPage.empty() ? (OrdinalWord(page) + " page").c_str() : line.szPage.c_str());
+                std::printf("%sPage %s\n", page == first ? "" : "\n",
+                            line.szPage.empty() ? (Ordinal(page) + " page").c_str() : line.szPage.c_str());
             }
             std::printf("%-12s %s\n", line.Label().c_str(), Cp1252ToUtf8(line.szText).c_str());
         }

@@ -82,6 +82,20 @@ SCommandImport ImportForCommand(const char* command, CWorkspace& workspace, CTer
     return imported;
 }
 
+bool AttachExhibits(const char* command, CWorkspace& workspace, const std::vector<SExhibitArgument>& exhibits)
+{
+    std::vector<std::string> notices;
+    std::string error;
+    const bool added = workspace.AddExhibits(exhibits, notices, error);
+    for (const std::string& notice : notices) PrintCommandMessage(command, notice);
+    if (!added) {
+        PrintCommandMessage(command, error);
+        return false;
+    }
+    workspace.RematchExhibits();
+    return true;
+}
+
 bool IsPackagePath(const std::string& path)
 {
     return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".kap") == 0;

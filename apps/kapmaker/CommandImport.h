@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/ExhibitArguments.h"
 #include "workspace/PageWarnings.h"
 
 #include <string>
@@ -21,6 +22,11 @@ struct SCommandImport {
 // "kapmaker COMMAND: warning: 'FILE': ..."; they leave the status at 0.
 SCommandImport ImportForCommand(const char* command, CWorkspace& workspace, CTerminalProgress& progress,
                                 const CImportOptions& options, const std::string& path);
+
+// Adds the exhibits to the workspace as the exhibit window does and matches every exhibit's names; the
+// notices and the reason of a failure go to stderr. False when an exhibit could not be added.
+bool AttachExhibits(const char* command, CWorkspace& workspace,
+                    const std::vector<SExhibitArgument>& exhibits);
 
 // Whether the path names a package (.kap in any case) rather than a transcript.
 bool IsPackagePath(const std::string& path);

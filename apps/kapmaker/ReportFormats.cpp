@@ -223,8 +223,8 @@ std::string ReportCsv(const SCitationReport& report)
     for (const SReportedExhibit& exhibit : report.attached) {
         for (const SMention& mention : exhibit.mentions) {
             const SCitation& at = mention.citation;
-            const std::string page = at.szPage.empty() ? OrdinalWord(at.iPageOrdinal) + " page" : at.szPage;
-            const std::string line = at.szLine.empty() ? OrdinalWord(at.iPosition) + " line" : at.szLine;
+            const std::string page = at.szPage.empty() ? Ordinal(at.iPageOrdinal) + " page" : at.szPage;
+            const std::string line = at.szLine.empty() ? Ordinal(at.iPosition) + " line" : at.szLine;
             csv += CsvField(Utf8(exhibit.names[0])) + "," + CsvField(Utf8(mention.szName)) + "," +
                    CsvField(page) + "," + CsvField(line) + "," + CsvField(LineText(at)) + "\r\n";
         }

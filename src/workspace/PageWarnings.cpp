@@ -85,7 +85,8 @@ std::optional<SPageNumber> ParsePageNumber(const std::string& text)
     return std::nullopt;
 }
 
-// "1st", "2nd", "3rd", "4th", "11th", "22nd".
+}  // namespace
+
 std::string Ordinal(std::size_t number)
 {
     const char* suffix = "th";
@@ -99,6 +100,8 @@ std::string Ordinal(std::size_t number)
     }
     return std::to_string(number) + suffix;
 }
+
+namespace {
 
 // The cases of one kind of warning: the first few in words, and how many more there are.
 class CCases {

@@ -33,5 +33,8 @@ std::vector<SPageWarning> CheckImportedPages(ITranscriptImporter& importer);
 // The pages of the importer's last import.
 std::vector<SPageFacts> ImportedPages(ITranscriptImporter& importer);
 
+// A place in words, as pages and lines are named when they carry no number: "1st", "2nd", "3rd", "11th".
+std::string Ordinal(std::size_t number);
+
 // "warning" names of the kinds, for reports that machines read: "jump", "backwards", ...
 const char* PageWarningKindName(EPageWarning kind);
