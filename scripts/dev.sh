@@ -104,7 +104,7 @@ case "${1:-}" in
         ;;
     format-check)
         install_packages
-        unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: warning' | cut -d: -f1 | sort -u)
+        unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | { grep -o '^[^:]*:[0-9]*:[0-9]*: warning' || true; } | cut -d: -f1 | sort -u)
         if [ -n "$unformatted" ]; then
             echo "These files differ from .clang-format (run clang-format -i on them):" >&2
             echo "$unformatted" >&2
