@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace dialog_support;
@@ -33,8 +34,7 @@ CTranscriptPropertiesDlg::CTranscriptPropertiesDlg(ITranscriptImporter& importer
     m_pCancel->setVisible(mode == FROM_MENU);
     m_szName = m_properties.ReadName();
     m_pName->setText(FromCp1252(m_szName));
-    m_pPath->setText(FromPath(transcriptPath));
-    m_pPath->setCursorPosition(0);
+    ShowPath(FromPath(transcriptPath));
     STranscriptDate date = m_properties.ReadDate(std::time(nullptr));
     Log(m_pLogger, kSource, "Seeing how user wants date");
     m_format = CRegionalDateFormat::FromPatterns(locale.dateFormat(QLocale::ShortFormat).toStdString(),
@@ -43,6 +43,18 @@ CTranscriptPropertiesDlg::CTranscriptPropertiesDlg(ITranscriptImporter& importer
     m_pDayHalf->addItem(locale.pmText());
     ShowDate(date);
     m_pName->setFocus();
+}
+
+// The field grows to show the whole path (up to 80 characters' width), so the file's name is not cut off;
+// a longer path shows its start and the whole of it as a tool tip.
+void CTranscriptPropertiesDlg::ShowPath(const QString& path)
+{
+    const int digit = fontMetrics().horizontalAdvance('0');
+    const int needed = m_pPath->fontMetrics().horizontalAdvance(path) + 2 * digit;
+    m_pPath->setMinimumWidth(std::clamp(needed, digit * 40, digit * 80));
+    m_pPath->setText(path);
+    m_pPath->setToolTip(path);
+    m_pPath->setCursorPosition(0);
 }
 
 void CTranscriptPropertiesDlg::CreateControls()

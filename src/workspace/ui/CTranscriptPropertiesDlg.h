@@ -47,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowPath(const QString& path);
     void CreateControls();
     void ShowDate(const STranscriptDate& date);
     void Finish();
