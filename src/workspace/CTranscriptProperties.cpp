@@ -6,10 +6,6 @@
 
 #include <cstdarg>
 
-namespace {
-constexpr char kUntitled[] = "Untitled";
-}
-
 CTranscriptProperties::CTranscriptProperties(ITranscriptImporter& importer, ILogger* logger)
     : m_importer(importer), m_pLogger(logger)
 {
@@ -29,7 +25,7 @@ void CTranscriptProperties::Log(const char* format, ...)
 std::string CTranscriptProperties::ReadName()
 {
     std::string name = m_importer.GetTranscriptName();
-    return name.empty() ? kUntitled : name;
+    return name.empty() ? kUntitledTranscript : name;
 }
 
 STranscriptDate CTranscriptProperties::ReadDate(std::time_t now)
@@ -81,6 +77,6 @@ CTranscriptProperties::SOutcome CTranscriptProperties::Write(const std::string& 
 void CTranscriptProperties::NameUntitledIfEmpty()
 {
     if (m_importer.GetTranscriptName().empty()) {
-        m_importer.SetTranscriptName(kUntitled);
+        m_importer.SetTranscriptName(kUntitledTranscript);
     }
 }

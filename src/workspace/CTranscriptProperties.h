@@ -8,6 +8,9 @@
 class ILogger;
 class ITranscriptImporter;
 
+// The name a transcript takes when nobody gave it one.
+inline constexpr char kUntitledTranscript[] = "Untitled";
+
 // The transcript's name, date and time as the user edits them, read from and written into the shown
 // importer's transcript. The importer takes the date only when it exists; the name is written at once.
 class CTranscriptProperties {

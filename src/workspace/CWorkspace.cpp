@@ -11,6 +11,7 @@
 #include "exhibits/ExhibitText.h"
 #include "importer/TranscriptImporterFactory.h"
 #include "package/PackageNames.h"
+#include "workspace/CTranscriptProperties.h"
 #include "workspace/IWorkspaceListener.h"
 #include "workspace/ReadExhibitIndex.h"
 #include "workspace/TestingPtfDump.h"
@@ -282,7 +283,7 @@ void CWorkspace::FinishOpenKap(const std::string& packagePath, const SExtractKap
         m_shown.szVideoPath = result.szVideoPath;
         m_szOpenedPackagePath = packagePath;
         if (Importer() && Importer()->GetTranscriptName().empty())
-            Importer()->SetTranscriptName("Untitled");
+            Importer()->SetTranscriptName(kUntitledTranscript);
         if (m_pServices && Importer())
             SetMainWindowTitle(Importer()->GetTranscriptName());
     }
@@ -368,7 +369,7 @@ void CWorkspace::SetMainWindowTitle(const std::string& transcriptName)
         return;
     std::string name = exhibit_text::Trim(transcriptName);
     const std::string& source = m_szOpenedPackagePath.empty() ? m_szTranscriptPath : m_szOpenedPackagePath;
-    if (name == "Untitled" && !source.empty())
+    if (name == kUntitledTranscript && !source.empty())
         name = std::filesystem::path(source).filename().string();
     std::string title = name.empty() ? std::string() : std::string(kMainWindowTitle) + " - " + name;
     m_pServices->SetMainWindowTitle(title.c_str());

@@ -15,6 +15,7 @@
 #include "transcript/ui/LIndexTabWnd.h"
 #include "transcript/ui/LWordIndexWnd.h"
 #include "workspace/CProgressState.h"
+#include "workspace/CTranscriptProperties.h"
 #include "workspace/CWorkspace.h"
 #include "workspace/WorkspaceLog.h"
 #include "workspace/ui/CEditExhibitDlg.h"
@@ -667,7 +668,7 @@ void CExhibitWnd::OnTranscriptDialogClosed()
     m_pWorkspace->SetTranscriptDialogOpen(false);
     ITranscriptImporter* importer = m_pWorkspace->Importer();
     if (name.empty()) {
-        name = "Untitled";
+        name = kUntitledTranscript;
         if (importer) {
             importer->SetTranscriptName(name.c_str());
         }
