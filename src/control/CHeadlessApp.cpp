@@ -1,10 +1,6 @@
 #include "control/CHeadlessApp.h"
 
 #include "control/CFileUtils.h"
-#include "control/TempFolders.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 CHeadlessApp::CHeadlessApp(bool assumeYes)
     : CActiveKapMakerApp(SAppSetup{&m_presenter, nullptr, ""}),
@@ -17,10 +13,7 @@ CHeadlessApp::CHeadlessApp(bool assumeYes)
 
 CHeadlessApp::~CHeadlessApp()
 {
-    if (!m_szWorkingRoot.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_szWorkingRoot, ignored);
-    }
+    m_pWorkingRoot.reset();
     if (GetExeApp() == this)
         SetExeApp(nullptr);
     ExitInstance();
@@ -28,10 +21,8 @@ CHeadlessApp::~CHeadlessApp()
 
 void CHeadlessApp::MakeWorkingRoot()
 {
-    std::string pattern = TmpFolder() + "/kapmaker-XXXXXX";
+    m_pWorkingRoot = std::make_unique<CScratchFolder>("kapmaker", '-');
     CFileUtils* files = GetFileUtils();
-    if (files && ::mkdtemp(pattern.data())) {
-        m_szWorkingRoot = pattern;
-        files->SetWorkingRoot(m_szWorkingRoot);
-    }
+    if (files && m_pWorkingRoot->IsMade())
+        files->SetWorkingRoot(m_pWorkingRoot->Path());
 }

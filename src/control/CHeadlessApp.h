@@ -1,7 +1,10 @@
 #pragma once
 
 #include "control/CActiveKapMakerApp.h"
+#include "control/CScratchFolder.h"
 #include "control/CStderrPresenter.h"
+
+#include <memory>
 
 // The application object of a program without windows: message boxes go to stderr and questions take the
 // configured answer. Made once per process: it installs itself as the process's application object while
@@ -18,7 +21,7 @@ public:
     bool AllowsOldPackages() override { return m_bAllowOldPackages; }
     // The process's working folder ("kapmaker-XXXXXX" in the temporary folder); empty when none could be
     // made.
-    const std::string& GetWorkingRoot() const { return m_szWorkingRoot; }
+    const std::string& GetWorkingRoot() const { return m_pWorkingRoot->Path(); }
     // What every message on stderr starts with in place of the desktop program's caption.
     void SetMessageCaption(const std::string& caption) { m_presenter.SetCaption(caption); }
 
@@ -27,5 +30,5 @@ private:
 
     CStderrPresenter m_presenter;
     bool m_bAllowOldPackages = false;
-    std::string m_szWorkingRoot;
+    std::unique_ptr<CScratchFolder> m_pWorkingRoot;
 };

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-CScratchFolder::CScratchFolder(const std::string& prefix)
+CScratchFolder::CScratchFolder(const std::string& prefix, char separator)
 {
-    std::string pattern = TmpFolder() + "/" + prefix + ".XXXXXX";
+    std::string pattern = TmpFolder() + "/" + prefix + separator + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) != nullptr) {

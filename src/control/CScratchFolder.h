@@ -7,8 +7,8 @@
 // when the object does. Working files that once lay beside the user's input are made here instead.
 class CScratchFolder {
 public:
-    // Makes "<temporary folder>/<prefix>.XXXXXX"; IsMade tells whether that worked.
-    explicit CScratchFolder(const std::string& prefix);
+    // Makes "<temporary folder>/<prefix><separator>XXXXXX"; IsMade tells whether that worked.
+    explicit CScratchFolder(const std::string& prefix, char separator = '.');
     ~CScratchFolder();
     CScratchFolder(const CScratchFolder&) = delete;
     CScratchFolder& operator=(const CScratchFolder&) = delete;
