@@ -137,6 +137,13 @@ bool IsExhibitToken(std::string_view token)
     return token[letters] == '-' || IsDigit(token[letters]);
 }
 
+// Most characters of a line start no mention at all: one look at the first letter rules them out.
+bool StartsTrialForm(char c)
+{
+    return std::any_of(std::begin(kTrialForms), std::end(kTrialForms),
+                       [c](std::string_view form) { return form.front() == c; });
+}
+
 bool IsLettersOnly(std::string_view token)
 {
     return std::all_of(token.begin(), token.end(), IsUpper);
@@ -270,8 +277,13 @@ private:
     // Reads a mention starting at `at`, if there is one; returns where to look next.
     std::size_t ReadMentionAt(std::size_t at)
     {
-        if (WordAt(m_text, at, kKeyword) || WordAt(m_text, at, "exhibits")) {
+        const char first = m_text[at];
+        if (Lower(first) == kKeyword.front() &&
+            (WordAt(m_text, at, kKeyword) || WordAt(m_text, at, "exhibits"))) {
             return ReadKeywordMention(at);
+        }
+        if (!StartsTrialForm(first)) {
+            return at + 1;
         }
         if (std::optional<STrialForm> form = TrialFormAt(at)) {
             const std::string_view token = TokenAt(form->szText, form->iNumber);
@@ -317,7 +329,7 @@ private:
             const std::size_t second = SkipBlanks(text, at);
             if (second < text.size() && IsDigit(text[second])) {
                 const std::string_view more = TokenAt(text, second);
-                name += " " + std::string(more);
+                name.append(" ").append(more);
                 at = second + more.size();
             }
         }
