@@ -2,6 +2,7 @@
 # Every ratio of the performance table in one run, each job beside its peer tool on the same input:
 #   kapmaker import --dom (whole pipeline)      xmllint --noout on the DOM it writes
 #   peak memory of that import                  size of that DOM file
+#   (for reference: the importer's XML parser reading that DOM, beside xmllint and the file size)
 #   kapmaker match minus kapmaker import        grep -o -i -w -F -f names on the body text (300 names)
 #   kapmaker create (100 exhibits of 2 MB)      zip -q -e -P on the same files
 #   kapmaker open of that package               unzip -q -P on its archive part
@@ -17,12 +18,14 @@ export KAPMAKER_REGISTRY_DIR="$BENCH_DIR/hives" TMP="$BENCH_DIR" TEMP="$BENCH_DI
 mkdir -p "$KAPMAKER_REGISTRY_DIR"
 declare -a ROWS
 
-# row JOB OURS PEER RATIO CPU-RATIO GOAL: one line of the table. The goal holds for the wall-time ratio;
-# the ratio of processor times beside it shows what a loaded machine did to the wall times.
+# row JOB OURS PEER RATIO CPU-RATIO GOAL: one line of the table, GOAL "-" for a reference row. The goal holds
+# for the wall-time ratio; the ratio of processor times beside it shows what a loaded machine did to the
+# wall times.
 row() {
-    local verdict
+    local verdict goal="<= $6"
     verdict=$(awk -v r="$4" -v g="$6" 'BEGIN { print (r <= g) ? "met" : "NOT met" }')
-    ROWS+=("$(printf '%-42s %11s %11s %8.2f x %9s  <= %-4s %s' "$1" "$2" "$3" "$4" "$5" "$6" "$verdict")")
+    [ "$6" != - ] || { goal=""; verdict="(reference)"; }
+    ROWS+=("$(printf '%-42s %11s %11s %8.2f x %9s  %-7s %s' "$1" "$2" "$3" "$4" "$5" "$goal" "$verdict")")
 }
 quotient() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; printf "%.4f", a / b }'; }
 # time_row JOB OURS-LABEL PEER-LABEL GOAL
@@ -44,11 +47,17 @@ if wanted import; then
         best "import --dom" "$KAPMAKER" -q import "$BENCH_DIR/deposition.txt" --dom "$BENCH_DIR/dom.xml" \
             --log "$BENCH_DIR/log.html"
         best "xmllint --noout" xmllint --noout "$BENCH_DIR/dom.xml"
+        best "DOM parse" "$PARSE_DOM" "$BENCH_DIR/dom.xml"
     done
     dom_bytes=$(stat -c %s "$BENCH_DIR/dom.xml")
     time_row "kapmaker import --dom / xmllint --noout" "import --dom" "xmllint --noout" 3
     row "import peak memory / DOM file size" "$((BEST_KB[import --dom] / 1024)) MB" \
         "$((dom_bytes / 1048576)) MB" "$(quotient "$((BEST_KB[import --dom] * 1024))" "$dom_bytes")" - 8
+    # The importer's own XML library parsing that same DOM, and nothing else: what holding the result in
+    # that library costs before any import work.
+    time_row "  (XML library's DOM parse / xmllint)" "DOM parse" "xmllint --noout" -
+    row "  (DOM parse peak memory / DOM file size)" "$((BEST_KB[DOM parse] / 1024)) MB" \
+        "$((dom_bytes / 1048576)) MB" "$(quotient "$((BEST_KB[DOM parse] * 1024))" "$dom_bytes")" - -
 fi
 
 if wanted match; then

@@ -7,6 +7,7 @@ set -euo pipefail
 declare -gA MEASURED_SECONDS MEASURED_KB
 GEN="$BUILD/bench/kap-gen-transcript"
 KAPMAKER="$BUILD/apps/kapmaker"
+PARSE_DOM="$BUILD/bench/kap-parse-dom"
 BENCH_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kapbench.XXXXXX")
 trap 'rm -rf "$BENCH_DIR"' EXIT
 
