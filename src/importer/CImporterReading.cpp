@@ -74,7 +74,8 @@ DOMElement* CImporter::FetchNext(std::unique_ptr<CDomCursor>& cursor, void (CImp
 void CImporter::BeginVideos()
 {
     BeginResult();
-    m_pVideos = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::Videos);
+    DOMElement* videos = m_dom.Shortcuts().pVideos;
+    m_pVideos = std::make_unique<CDomCursor>(videos ? videos : m_dom.Root(), EDomFilter::Videos);
 }
 
 int CImporter::GetNextVideo(char* fileName, int fileNameLength, int* startMs, int* durationMs, int* startLine,
@@ -98,7 +99,8 @@ int CImporter::GetNextVideo(char* fileName, int fileNameLength, int* startMs, in
 void CImporter::BeginExhibits()
 {
     BeginResult();
-    m_pExhibits = std::make_unique<CDomCursor>(m_dom.Root(), EDomFilter::Exhibits);
+    DOMElement* exhibits = m_dom.Shortcuts().pExhibits;
+    m_pExhibits = std::make_unique<CDomCursor>(exhibits ? exhibits : m_dom.Root(), EDomFilter::Exhibits);
 }
 
 int CImporter::GetNextExhibit(char* refId, int refIdLength, char* name, int nameLength, char* fileName,
