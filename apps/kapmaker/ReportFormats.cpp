@@ -9,6 +9,8 @@
 
 #include <strings.h>
 
+#include <string_view>
+
 namespace {
 
 std::string Utf8(const std::string& cp1252)
@@ -126,7 +128,7 @@ std::string PeopleJson(const SCitationReport& report)
 std::string CsvField(std::string text)
 {
     // a cell that starts like a formula is kept as text
-    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '@'))
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
         text = "'" + text;
     std::string field = "\"";
     for (char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -88,6 +88,22 @@ TEST_F(ReportCommandTest, ListsEveryMentionByPageAndLineAsTextCsvHtmlAndJson)
     EXPECT_THAT(out, Not(HasSubstr("\"\"")));
 }
 
+TEST_F(ReportCommandTest, ACsvCellThatASpreadsheetWouldRunAsAFormulaIsKeptAsText)
+{
+    std::string text;
+    for (const char* start : {"=1+2", "+1", "-2+3", "@SUM(1)", "Q."})
+        text += std::string(start) + " Exhibit 4\r\n";
+    WriteFile(Path("t.txt"), text);
+    ASSERT_EQ(Run({"report", "--no-stored-options", Path("t.txt"), "--exhibit",
+                   SamplePath("Exhibits/Exhibit 4.pdf"), "--csv", Path("c.csv")}),
+              0)
+        << err;
+    const std::string csv = ReadFile(Path("c.csv"));
+    for (const char* cell : {"\"'=1+2 Exhibit 4\"", "\"'+1 Exhibit 4\"", "\"'-2+3 Exhibit 4\"",
+                             "\"'@SUM(1) Exhibit 4\"", "\"Q. Exhibit 4\""})
+        EXPECT_THAT(csv, HasSubstr(cell));
+}
+
 TEST_F(ReportCommandTest, ALineWithoutANumberIsCitedByItsPlaceOnThePage)
 {
     std::string text = Pages({"1", "2"});
