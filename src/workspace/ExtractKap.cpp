@@ -6,20 +6,46 @@
 #include "control/ILogger.h"
 #include "package/CCommentsFile.h"
 #include "package/CKapFile.h"
+#include "package/PackageNames.h"
 #include "workspace/CUserUnpackFolder.h"
 #include "workspace/CreateKapWorker.h"
+#include "workspace/ReadExhibitIndex.h"
 #include "workspace/WorkspaceLog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 namespace {
 
+constexpr std::size_t kUnlistedNamesShown = 10;
+
 bool IsReadableFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return bool(in);
+}
+
+// The names of the files a package was unpacked into, in order.
+std::vector<std::string> FileNamesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+        if (entry.is_regular_file(error))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kUnlistedNamesShown; ++i) list += names[i] + "\n";
+    if (names.size() > kUnlistedNamesShown)
+        list += "and " + std::to_string(names.size() - kUnlistedNamesShown) + " more\n";
+    return list;
 }
 
 class CExtractKapRun {
@@ -118,6 +144,7 @@ private:
         m_bHasEex = IsReadableFile(Member("transcript.eex"));
         if (m_bHasEex)
             WorkspaceLog(m_pLogger, "Found .eex in the KAP");
+        m_memberNames = FileNamesIn(m_result.szDirectory);
         bool allowsOld = m_request.pServices && m_request.pServices->AllowsOldPackages();
         if (!allowsOld && !m_bHasEex) {
             WorkspaceLog(m_pLogger, "This version of KAPMaker is not allowed to open version 9.0 KAPs");
@@ -185,10 +212,35 @@ private:
         }
         if ((m_bHasExh || m_bHasEex) && m_request.readExhibitIndex)
             m_request.readExhibitIndex(Member("transcript.exh"));
+        WarnOfFilesTheIndexLeavesOut();
         CCommentsFile comments(m_pLogger);
         comments.SetDirectory(m_result.szDirectory);
         if (IsReadableFile(Member("comments.txt")))
             comments.Read();
+    }
+
+    // A damaged index would otherwise open as a package without exhibits, its exhibit files unpacked but
+    // shown nowhere.
+    void WarnOfFilesTheIndexLeavesOut()
+    {
+        int result = -1;
+        const SExhIndex index = ReadPackageExhibitIndex(nullptr, Member("transcript.exh"), result);
+        std::vector<std::string> unlisted;
+        for (const std::string& name : m_memberNames) {
+            const bool listed = std::any_of(index.documents.begin(), index.documents.end(),
+                                            [&](const SExhDocument& document) {
+                                                return EqualsIgnoringCase(document.szPackageName, name);
+                                            });
+            if (!listed && !IsReservedPackageName(name))
+                unlisted.push_back(name);
+        }
+        if (unlisted.empty())
+            return;
+        WorkspaceAlert(
+            m_pLogger,
+            "The exhibit index of '%s' does not list %d of its files, so they are not restored as exhibits (the index may be damaged); they were unpacked into %s:\n\n%s",
+            m_request.szPackagePath.c_str(), static_cast<int>(unlisted.size()), m_result.szDirectory.c_str(),
+            NameList(unlisted).c_str());
     }
 
     const SExtractKapRequest& m_request;
@@ -199,6 +251,7 @@ private:
     SExtractKapResult m_result;
     bool m_bHasExh = false;
     bool m_bHasEex = false;
+    std::vector<std::string> m_memberNames;  // the files the package was unpacked into
 };
 
 }  // namespace

@@ -6,17 +6,12 @@
 
 #include <filesystem>
 
-int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::string& exhPath,
-                     const std::function<void(CExhibit&)>& onAdded)
+SExhIndex ReadPackageExhibitIndex(ILogger* logger, const std::string& exhPath, int& result)
 {
-    if (exhibits == nullptr) {
-        WorkspaceLog(logger, "Need to create CExhibitList before reading exh file");
-        return -1;
-    }
     std::string directory = std::filesystem::path(exhPath).parent_path().string();
     CExhFile reader(logger);
     SExhIndex index;
-    int result = reader.Read(directory + "/transcript.eex", true, index);
+    result = reader.Read(directory + "/transcript.eex", true, index);
     if (result == -1) {
         WorkspaceLog(logger, "Encrypted EEX not found in KAP - trying for un-encrypted EXH file instead");
         result = reader.Read(exhPath, false, index);
@@ -27,6 +22,19 @@ int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::str
             "Encrypted EEX in KAP has no valid header (another key?) - trying for un-encrypted EXH file instead");
         result = reader.Read(exhPath, false, index);
     }
+    return index;
+}
+
+int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::string& exhPath,
+                     const std::function<void(CExhibit&)>& onAdded)
+{
+    if (exhibits == nullptr) {
+        WorkspaceLog(logger, "Need to create CExhibitList before reading exh file");
+        return -1;
+    }
+    std::string directory = std::filesystem::path(exhPath).parent_path().string();
+    int result = -1;
+    SExhIndex index = ReadPackageExhibitIndex(logger, exhPath, result);
     for (const SExhDocument& document : index.documents) {
         CExhibit* added =
             exhibits->AddExhibit(directory, document.szPackageName, document.names, document.szAlias, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/ExhibitIndexText.h"
+
 #include <functional>
 #include <string>
 
@@ -13,3 +15,6 @@ class CExhibitListIntf;
 // The caller matches the exhibits afterwards.
 int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::string& exhPath,
                      const std::function<void(CExhibit&)>& onAdded = {});
+
+// The index itself, read the same way; result as above.
+SExhIndex ReadPackageExhibitIndex(ILogger* logger, const std::string& exhPath, int& result);

@@ -176,6 +176,42 @@ TEST_F(PackageFlowsTest, PackageWithoutEexIsRefusedUnlessOldPackagesAreAllowed)
     EXPECT_EQ(accepting.Exhibits().GetCount(), 3) << "read from the plain EXH";
 }
 
+TEST_F(PackageFlowsTest, OpeningAPackageWhoseIndexIsDamagedNamesTheExhibitFilesItCouldNotRestore)
+{
+    CWorkspace original(&services.app, &progress);
+    Prepare(original);
+    ASSERT_EQ(original.RunCreateKap(work / "case.kap").szErrorText, "");
+
+    fs::create_directories(work.Path() / "members");
+    SKapSplit split;
+    ASSERT_TRUE(SplitKapFile(work / "case.kap", split));
+    CKapArchive archive(kKapPassword);
+    ASSERT_EQ(archive.Extract(work / "case.kap", split.iArchiveOffset, work / "members"), 7);
+    WriteFile(work / "members/transcript.eex", "not an index");
+    WriteFile(work / "members/transcript.exh", "not an index either\r\n");
+    ASSERT_TRUE(archive.Create(work / "members", work / "damaged.zip"));
+    std::string package = ReadFile(work / "case.kap");
+    WriteFile(work / "damaged.kap", package.substr(0, split.iArchiveOffset) + ReadFile(work / "damaged.zip"));
+
+    fs::create_directories(work.Path() / "opened");
+    CWorkspace reopened(&services.app, &progress);
+    ASSERT_FALSE(reopened.RunOpenKap(work / "damaged.kap", {work / "opened"}).bFailed);
+    EXPECT_EQ(reopened.Exhibits().GetCount(), 0);
+    EXPECT_EQ(services.presenter.Shown().back().szText,
+              "The exhibit index of '" + (work / "damaged.kap") +
+                  "' does not list 3 of its files, so they are not restored as exhibits (the index may be "
+                  "damaged); they were unpacked into " +
+                  (work / "opened") + ":\n\nreport (2).pdf\nreport (3).pdf\nreport.pdf\n");
+
+    // an intact package warns of nothing
+    const std::size_t shown = services.presenter.Shown().size();
+    fs::create_directories(work.Path() / "intact");
+    CWorkspace intact(&services.app, &progress);
+    ASSERT_FALSE(intact.RunOpenKap(work / "case.kap", {work / "intact"}).bFailed);
+    EXPECT_EQ(intact.Exhibits().GetCount(), 3);
+    EXPECT_EQ(services.presenter.Shown().size(), shown);
+}
+
 TEST_F(PackageFlowsTest, PtfTranscriptTravelsAsPtfWithItsVideoSyncFile)
 {
     CImporter importer;
