@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kFewestPageBreaks = 5;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::size_t kFarthestFurniture = 40;  // lines from a page break that furniture may lie
+// Clearly more pages: more by a tenth of the page breaks, and by two at least.
+constexpr std::size_t kClearlyMorePages = 10;
+constexpr std::size_t kFewestMorePages = 2;
 
 struct SFurnitureWords {
     const char* szHeading;
@@ -111,6 +114,12 @@ private:
         std::vector<std::string> signatures = LearnSignatures(form, limit, words, false);
         const bool anyText = std::any_of(signatures.begin(), signatures.end(),
                                          [](const std::string& s) { return !s.empty(); });
+        if (anyText && PastBlanksFitBetter(signatures, form, limit)) {
+            m_log.Paragraph(
+                "The blank lines among these lines vary from page to page: looking past them, they are found on more pages");
+            pastBlanks = true;
+            return LearnSignatures(form, limit, words, true);
+        }
         if (!anyText) {
             std::vector<std::string> past = LearnSignatures(form, limit, words, true);
             if (!past.empty()) {
@@ -121,6 +130,64 @@ private:
             }
         }
         return signatures;
+    }
+
+    // Furniture learned with blank lines between its text lines (a page number between blank lines) whose
+    // blank lines vary from page to page: the same text lines, learned past the blank lines, are found on
+    // clearly more pages. The blank lines then stay lines of their pages.
+    bool PastBlanksFitBetter(const std::vector<std::string>& signatures, ESignatureForm form, int limit)
+    {
+        std::vector<std::string> texts;
+        std::copy_if(signatures.begin(), signatures.end(), std::back_inserter(texts),
+                     [](const std::string& s) { return !s.empty(); });
+        if (texts.size() == signatures.size()) {
+            return false;
+        }
+        if (AgreedSignatures(form, limit, true, nullptr) != texts) {
+            return false;
+        }
+        const std::size_t byPosition = PagesWithFurniture(signatures, form, false);
+        const std::size_t pastBlanks = PagesWithFurniture(texts, form, true);
+        return pastBlanks > byPosition + std::max(kFewestMorePages, m_breaks.size() / kClearlyMorePages);
+    }
+
+    // The signatures the three middle pages agree on, position by position; each position is logged with
+    // the given words, none without them.
+    std::vector<std::string> AgreedSignatures(ESignatureForm form, int limit, bool pastBlanks,
+                                              const SFurnitureWords* words)
+    {
+        const std::size_t middle = m_breaks.size() / 2;
+        std::vector<std::string> signatures;
+        for (int j = 0; j < limit; ++j) {
+            DOMElement* first = LineNear(middle - 1, j, form, pastBlanks);
+            if (words) {
+                m_log.ParagraphF(words->szLine, j, m_dom.GetText(first).c_str());
+            }
+            if (!SameSignature(first, LineNear(middle, j, form, pastBlanks), form) ||
+                !SameSignature(first, LineNear(middle + 1, j, form, pastBlanks), form)) {
+                if (words) {
+                    m_log.Paragraph(words->szStop);
+                }
+                break;
+            }
+            signatures.push_back(LineSignature(m_dom.GetText(first), form));
+        }
+        return signatures;
+    }
+
+    // How many pages carry every line of the furniture where the signatures place it.
+    std::size_t PagesWithFurniture(const std::vector<std::string>& signatures, ESignatureForm form,
+                                   bool pastBlanks) const
+    {
+        std::size_t pages = 0;
+        for (std::size_t b = 0; b < m_breaks.size(); ++b) {
+            bool all = true;
+            for (std::size_t j = 0; j < signatures.size() && all; ++j) {
+                all = Matches(signatures[j], LineNear(b, static_cast<int>(j), form, pastBlanks));
+            }
+            pages += all ? 1 : 0;
+        }
+        return pages;
     }
 
     // A line with a number of its own is never furniture; one that only inherited the number of the line
@@ -145,18 +212,7 @@ private:
         if (words.szHeading) {
             m_log.Paragraph(words.szHeading);
         }
-        const std::size_t middle = m_breaks.size() / 2;
-        std::vector<std::string> signatures;
-        for (int j = 0; j < limit; ++j) {
-            DOMElement* first = LineNear(middle - 1, j, form, pastBlanks);
-            m_log.ParagraphF(words.szLine, j, m_dom.GetText(first).c_str());
-            if (!SameSignature(first, LineNear(middle, j, form, pastBlanks), form) ||
-                !SameSignature(first, LineNear(middle + 1, j, form, pastBlanks), form)) {
-                m_log.Paragraph(words.szStop);
-                break;
-            }
-            signatures.push_back(LineSignature(m_dom.GetText(first), form));
-        }
+        std::vector<std::string> signatures = AgreedSignatures(form, limit, pastBlanks, &words);
         if (signatures.size() == 1) {
             m_log.Paragraph(words.szOne);
         } else {

@@ -17,16 +17,21 @@ protected:
                 }
             };
             fill(header);
-            for (int line = 1; line <= 25; ++line) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%2d  Q. Text.", line);
-                AddLines({text});
-            }
+            AddNumberedLines("Q. Text.");
             fill(footer);
             AddPageBreak();
         }
         ProfileLineNumbers(m_dom, m_state, m_log);
         ProcessLineNumbers(m_dom, m_state, m_log);
+    }
+    // Lines 1 to 25 of a page, each holding the text.
+    void AddNumberedLines(const char* text)
+    {
+        for (int line = 1; line <= 25; ++line) {
+            char numbered[64];
+            std::snprintf(numbered, sizeof numbered, "%2d  %s", line, text);
+            AddLines({numbered});
+        }
     }
     void Extract() { ExtractHeadersAndFooters(m_dom, m_state, m_log); }
     void NumberAndFill()
@@ -73,11 +78,7 @@ TEST_F(HeadersFootersTest, RomanFrontMatterHeadersAreFurnitureAndNumbers)
 {
     for (const char* roman : {"i", "ii", "iii"}) {
         AddLines({std::string(20, ' ') + roman, ""});
-        for (int line = 1; line <= 25; ++line) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%2d  Front matter.", line);
-            AddLines({text});
-        }
+        AddNumberedLines("Front matter.");
         AddPageBreak();
     }
     AddPages(6, {std::string(20, ' ') + "%d", ""}, {});
@@ -95,6 +96,40 @@ TEST_F(HeadersFootersTest, TheLastPageMayEndAboveItsLowestFooters)
     EXPECT_EQ(std::vector<std::string>(items.end() - 3, items.end()),
               (std::vector<std::string>{"P", "F:", "F:ACME REPORTING"}));
     EXPECT_TRUE(LogHas("Warning: page 7 is missing footer 0."));
+}
+
+TEST_F(HeadersFootersTest, APageNumberAmongBlankLinesThatVaryIsFurnitureOnEveryPage)
+{
+    // The middle pages, where the footers are learned, print the number between two blank lines; the
+    // others print one blank line fewer above or below it.
+    for (int page = 1; page <= 12; ++page) {
+        AddNumberedLines("Q. Text.");
+        const std::string number = std::string(30, ' ') + std::to_string(page);
+        if ((page >= 5 && page <= 7) || page % 3 == 0) {
+            AddLines({"", number, ""});
+        } else if (page % 3 == 1) {
+            AddLines({number, ""});
+        } else {
+            AddLines({"", number});
+        }
+        AddPageBreak();
+    }
+    ProfileLineNumbers(m_dom, m_state, m_log);
+    ProcessLineNumbers(m_dom, m_state, m_log);
+    Extract();
+    NumberAndFill();
+    // every page number is furniture and numbers its page; none is left in the text
+    std::vector<std::string> numbers, expected;
+    for (const std::string& item : Items()) {
+        if (item.find("Q. Text.") == std::string::npos &&
+            item.find_first_of("0123456789") != std::string::npos) {
+            numbers.push_back(item.substr(0, 2) + item.substr(item.find_first_of("0123456789")));
+        }
+    }
+    for (int page = 1; page <= 12; ++page) {
+        expected.insert(expected.end(), {"P=" + std::to_string(page), "F:" + std::to_string(page)});
+    }
+    EXPECT_EQ(numbers, expected);
 }
 
 TEST_F(HeadersFootersTest, FewMatchesNumberPagesByIndexAndManualNumberingFromFive)
