@@ -54,7 +54,7 @@ public:
             return kExitFailure;
         ITranscriptImporter& importer = *workspace.Importer();
         std::printf("Type: %s\nPages: %d\nLines: %d\n", importer.GetTypeName(), importer.GetPageCount(),
-                    CountTranscriptLines(importer));
+                    CountTranscriptLines(workspace));
         std::printf("%s", m_importOptions.StoredOptionsLine(app.GetRegistry()).c_str());
         PrintImportReport(importer, stdout);
         return kExitSuccess;

@@ -1,6 +1,7 @@
 #include "ImportReport.h"
 
 #include "control/ITranscriptImporter.h"
+#include "workspace/CWorkspace.h"
 
 #include <string>
 #include <vector>
@@ -156,4 +157,13 @@ int CountTranscriptLines(ITranscriptImporter& importer)
         lines += item == FETCH_LINE ? 1 : 0;
     }
     return lines;
+}
+
+int CountTranscriptLines(CWorkspace& workspace)
+{
+    ITranscriptImporter& importer = *workspace.Importer();
+    if (workspace.GetText() != nullptr && importer.GetShowBlankLines() == workspace.GetBlankLineMode()) {
+        return static_cast<int>(workspace.GetLines().ImporterToPane().size());
+    }
+    return CountTranscriptLines(importer);
 }

@@ -3,6 +3,17 @@
 #include "transcript/LTransText.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::string Recorded(const std::map<int, std::string>& names, int key, const std::string& otherwise)
+{
+    auto found = names.find(key);
+    return found == names.end() ? otherwise : found->second;
+}
+
+}  // namespace
 
 bool PageLabelNamesPage(const std::string& label)
 {
@@ -19,6 +30,8 @@ void LTransAppender::ClearLines()
 {
     m_importerToPane.clear();
     m_paneToImporter.clear();
+    m_lineNamesAsRead.clear();
+    m_pageLabelsAsRead.clear();
     m_iLastLine = 0;
 }
 
@@ -49,6 +62,9 @@ int LTransAppender::AppendLine(const char* number, const char* text)
         return -1;
     }
     m_iLastLine = m_pText->AppendLine(number, text);
+    if (number != nullptr && std::strlen(number) > kTransNameLength) {
+        m_lineNamesAsRead[m_iLastLine] = number;
+    }
     m_paneToImporter.push_back(static_cast<int>(m_importerToPane.size()));
     m_importerToPane.push_back(m_iLastLine);
     return m_iLastLine;
@@ -76,10 +92,32 @@ int LTransAppender::AppendPageBreak(const char* label)
     }
     int page = m_pText->AppendPage("", 0);
     std::string name = label != nullptr ? label : "";
-    if (page >= 1 && PageLabelNamesPage(name)) {
+    if (page < 1) {
+        return page;
+    }
+    bool names = PageLabelNamesPage(name);
+    if (names) {
         m_pText->SetPageName(page - 1, name.c_str());
     }
+    if (names ? name.size() > kTransNameLength : !name.empty()) {
+        m_pageLabelsAsRead[page - 1] = name;
+    }
     return page;
+}
+
+std::string LTransAppender::LineNameAsRead(int line) const
+{
+    const char* stored = m_pText != nullptr ? m_pText->LineNamePointer(line) : "";
+    return Recorded(m_lineNamesAsRead, line, stored);
+}
+
+std::string LTransAppender::PageLabelAsRead(int page) const
+{
+    char stored[kTransNameLength + 1] = "";
+    if (m_pText != nullptr) {
+        m_pText->GetPageName(page, stored, sizeof stored);
+    }
+    return Recorded(m_pageLabelsAsRead, page, stored);
 }
 
 void LTransAppender::AppendItem(int kind, const std::string& text, const std::string& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,8 @@ class LTransText;
 // Fills a text store as the transcript pane shows a transcript: body lines named by their printed number,
 // header and footer lines padded to 80 characters and flagged, and page breaks that start a new page and give
 // the page they close its label. Keeps the maps between importer line ordinals (body lines only) and store
-// lines. Toolkit-free, so that the pane and the command line fill stores alike, and a worker thread can fill
-// a store that the pane then takes over whole.
+// lines, and the names the store cannot hold as they were read. Toolkit-free, so that the pane and the
+// command line fill stores alike, and a worker thread can fill a store that the pane then takes over whole.
 class LTransAppender {
 public:
     static constexpr int kHeaderFooterWidth = 80;
@@ -23,7 +24,7 @@ public:
     // Appends to another store from now on; the line maps stay as they are.
     void SetText(LTransText* text) { m_pText = text; }
     LTransText* GetText() const { return m_pText; }
-    // Empties the line maps and forgets the last appended line.
+    // Empties the line maps and the names as read, and forgets the last appended line.
     void ClearLines();
 
     // Each returns the new store line or page, or -1 without a store.
@@ -62,6 +63,10 @@ public:
     int MapLine(int importerLine) const;
     // The importer line ordinal of a store line, or -1 outside the map.
     int ReverseMapLine(int paneLine) const;
+    // A store line's name and the label of the page break that closed a store page as they were read: the
+    // store cuts names to kTransNameLength characters and keeps no label that names no page ("0", "-3").
+    std::string LineNameAsRead(int line) const;
+    std::string PageLabelAsRead(int page) const;
     std::size_t AllocatedBytes() const
     {
         return (m_importerToPane.capacity() + m_paneToImporter.capacity()) * sizeof(int);
@@ -72,6 +77,9 @@ private:
     std::vector<int> m_importerToPane;
     std::vector<int> m_paneToImporter;
     int m_iLastLine = 0;
+    // Only the names the store holds otherwise, by store line and by the page the break closed.
+    std::map<int, std::string> m_lineNamesAsRead;
+    std::map<int, std::string> m_pageLabelsAsRead;
 };
 
 // Whether a page-break label names the page it closes: every label but one made only of digits (after at

@@ -6,6 +6,7 @@
 #include "control/CRegistry.h"
 #include "control/IEXEApp.h"
 #include "formats/CImporterTextReader.h"
+#include "formats/CTextStoreReader.h"
 #include "importer/ResultCodes.h"
 #include "importer/TranscriptImporterFactory.h"
 #include "package/PackageNames.h"
@@ -47,8 +48,8 @@ public:
         Imported().szVideoPath = Imported().pImporter->AssessType(nullptr) == TYPE_PTF
                                      ? FindVideoSyncBeside(m_request.szPath)
                                      : "";
-        LoadMatcher();
         LoadText();
+        LoadMatcher();
         WorkspaceLog(m_pLogger, "ImportTranscript has finished");
         m_result.eOutcome = EImportOutcome::Imported;
         return std::move(m_result);
@@ -184,12 +185,13 @@ private:
             m_context.pProgress->SetStatusText(text);
     }
 
+    // From the text store, so that the DOM is read once: the store holds every body line and page break.
     void LoadMatcher()
     {
         Status("Preparing to match exhibits");
         SImportedTranscript& imported = Imported();
         imported.pMatcher = std::make_unique<CExhibitMatcher>(m_pLogger);
-        CImporterTextReader reader(imported.pImporter.get(), m_pLogger);
+        CTextStoreReader reader(imported.lines, imported.iBlankLineMode);
         imported.pMatcher->LoadTranscriptText(reader, imported.iBlankLineMode);
     }
 
