@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 using kaptest::ReadFile;
@@ -80,6 +81,22 @@ protected:
         ASSERT_TRUE(workspace.AddExhibits(arguments, notices, error)) << error;
         workspace.Exhibits().AddExhibit(work / "a", "report.pdf", {"Exhibit 4"}, "same file", false);
         workspace.RematchExhibits();
+    }
+
+    // Writes a copy of a package of the work folder with its seven members changed.
+    void Repack(const std::string& from, const std::string& to,
+                const std::function<void(const fs::path&)>& change)
+    {
+        const fs::path members = work.Path() / (to + ".members");
+        fs::create_directories(members);
+        SKapSplit split;
+        ASSERT_TRUE(SplitKapFile(work / from, split));
+        CKapArchive archive(kKapPassword);
+        ASSERT_EQ(archive.Extract(work / from, split.iArchiveOffset, members.string()), 7);
+        change(members);
+        ASSERT_TRUE(archive.Create(members.string(), work / (to + ".zip")));
+        WriteFile(work / to,
+                  ReadFile(work / from).substr(0, split.iArchiveOffset) + ReadFile(work / (to + ".zip")));
     }
 
     PackageServices services;
@@ -148,15 +165,7 @@ TEST_F(PackageFlowsTest, PackageWithoutEexIsRefusedUnlessOldPackagesAreAllowed)
     ASSERT_EQ(original.RunCreateKap(work / "case.kap").szErrorText, "");
 
     // The same package without its EEX member, as an old one would be.
-    fs::create_directories(work.Path() / "members");
-    SKapSplit split;
-    ASSERT_TRUE(SplitKapFile(work / "case.kap", split));
-    CKapArchive archive(kKapPassword);
-    ASSERT_EQ(archive.Extract(work / "case.kap", split.iArchiveOffset, work / "members"), 7);
-    fs::remove(work.Path() / "members/transcript.eex");
-    ASSERT_TRUE(archive.Create(work / "members", work / "old.zip"));
-    std::string package = ReadFile(work / "case.kap");
-    WriteFile(work / "old.kap", package.substr(0, split.iArchiveOffset) + ReadFile(work / "old.zip"));
+    Repack("case.kap", "old.kap", [](const fs::path& members) { fs::remove(members / "transcript.eex"); });
 
     fs::create_directories(work.Path() / "refused");
     fs::create_directories(work.Path() / "accepted");
@@ -182,16 +191,10 @@ TEST_F(PackageFlowsTest, OpeningAPackageWhoseIndexIsDamagedNamesTheExhibitFilesI
     Prepare(original);
     ASSERT_EQ(original.RunCreateKap(work / "case.kap").szErrorText, "");
 
-    fs::create_directories(work.Path() / "members");
-    SKapSplit split;
-    ASSERT_TRUE(SplitKapFile(work / "case.kap", split));
-    CKapArchive archive(kKapPassword);
-    ASSERT_EQ(archive.Extract(work / "case.kap", split.iArchiveOffset, work / "members"), 7);
-    WriteFile(work / "members/transcript.eex", "not an index");
-    WriteFile(work / "members/transcript.exh", "not an index either\r\n");
-    ASSERT_TRUE(archive.Create(work / "members", work / "damaged.zip"));
-    std::string package = ReadFile(work / "case.kap");
-    WriteFile(work / "damaged.kap", package.substr(0, split.iArchiveOffset) + ReadFile(work / "damaged.zip"));
+    Repack("case.kap", "damaged.kap", [](const fs::path& members) {
+        WriteFile(members / "transcript.eex", "not an index");
+        WriteFile(members / "transcript.exh", "not an index either\r\n");
+    });
 
     fs::create_directories(work.Path() / "opened");
     CWorkspace reopened(&services.app, &progress);
