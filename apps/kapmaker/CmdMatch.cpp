@@ -9,7 +9,7 @@
 #include "control/CHeadlessApp.h"
 #include "exhibits/CExhibitList.h"
 #include "exhibits/ExhibitText.h"
-#include "formats/CImporterTextReader.h"
+#include "formats/CTextStoreReader.h"
 #include "formats/TextConversion.h"
 #include "workspace/CWorkspace.h"
 
@@ -140,7 +140,8 @@ public:
             return imported.iStatus;
         if (!AttachExhibits(Name(), workspace, arguments))
             return kExitUsage;
-        CImporterTextReader reader(workspace.Importer(), app.GetLogger());
+        // Hits need the lines by ordinal only, which the text store the import filled holds.
+        CTextStoreReader reader(workspace.GetLines(), workspace.GetBlankLineMode());
         const CTranscriptCitations lines(reader, workspace.GetBlankLineMode());
         CMatchReport report(workspace.Exhibits(), lines);
         if (m_bJson) {
