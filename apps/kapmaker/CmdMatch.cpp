@@ -140,7 +140,7 @@ public:
             return imported.iStatus;
         if (!AttachExhibits(Name(), workspace, arguments))
             return kExitUsage;
-        // Hits need the lines by ordinal only, which the text store the import filled holds.
+        // Hits are cited by line ordinal only: the text store the import filled holds every line.
         CTextStoreReader reader(workspace.GetLines(), workspace.GetBlankLineMode());
         const CTranscriptCitations lines(reader, workspace.GetBlankLineMode());
         CMatchReport report(workspace.Exhibits(), lines);

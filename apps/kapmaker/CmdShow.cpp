@@ -5,7 +5,7 @@
 #include "CommandImport.h"
 
 #include "control/CHeadlessApp.h"
-#include "formats/CImporterTextReader.h"
+#include "formats/CTextStoreReader.h"
 #include "formats/TextConversion.h"
 #include "workspace/CWorkspace.h"
 
@@ -48,7 +48,7 @@ public:
                 : ImportForCommand(Name(), workspace, progress, m_importOptions, m_szInput).iStatus;
         if (loaded != kExitSuccess)
             return loaded;
-        CImporterTextReader reader(workspace.Importer(), app.GetLogger());
+        CTextStoreReader reader(workspace.GetLines(), workspace.GetBlankLineMode());
         const CTranscriptCitations citations(reader, workspace.GetBlankLineMode());
         const std::vector<SCitation>& lines = citations.Lines();
         const int first = FindPage(lines, m_szFrom);
