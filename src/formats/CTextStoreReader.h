@@ -13,8 +13,7 @@ class LTransAppender;
 // kind, are not read; nor are absolute line numbers or timings, which it does not hold.
 class CTextStoreReader : public ITranscriptReader {
 public:
-    // The appender (and its store) must outlive the reader; blankLineMode is the mode the store was filled
-    // in.
+    // The appender and its store must outlive the reader; the store was filled in blankLineMode.
     CTextStoreReader(const LTransAppender& lines, int blankLineMode);
     virtual ~CTextStoreReader() = default;
 

@@ -77,7 +77,7 @@ private:
     std::vector<int> m_importerToPane;
     std::vector<int> m_paneToImporter;
     int m_iLastLine = 0;
-    // Only the names the store holds otherwise, by store line and by the page the break closed.
+    // Only the names the store holds cut or not at all, by store line and by the page the break closed.
     std::map<int, std::string> m_lineNamesAsRead;
     std::map<int, std::string> m_pageLabelsAsRead;
 };
