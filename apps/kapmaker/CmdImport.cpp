@@ -50,11 +50,13 @@ public:
         SCommandImport imported = ImportForCommand(Name(), workspace, progress, m_importOptions, m_szInput);
         if (imported.iStatus != kExitSuccess)
             return imported.iStatus;
+        // counted first: writing a PTF or a video sync file leaves the importer in its own blank-line mode
+        const int lines = CountTranscriptLines(workspace);
         if (!WriteImportOutputs(workspace, m_outputs, imported.szLogPath))
             return kExitFailure;
         ITranscriptImporter& importer = *workspace.Importer();
         std::printf("Type: %s\nPages: %d\nLines: %d\n", importer.GetTypeName(), importer.GetPageCount(),
-                    CountTranscriptLines(workspace));
+                    lines);
         std::printf("%s", m_importOptions.StoredOptionsLine(app.GetRegistry()).c_str());
         PrintImportReport(importer, stdout);
         return kExitSuccess;

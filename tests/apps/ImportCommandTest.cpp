@@ -55,6 +55,20 @@ TEST_F(ImportCommandTest, SampleGivesDomBodyTextAndLog)
     EXPECT_THAT(log, HasSubstr("Finished processing transcript</font><br>\n</body>\n</html>\n"));
 }
 
+TEST_F(ImportCommandTest, TheLinesCountedDoNotDependOnTheOutputsWritten)
+{
+    // the Word document has blank lines, which --blank-lines 0 keeps and a PTF leaves out
+    const std::string document = kaptest::DataPath("formats/word/deposition.doc");
+    ASSERT_EQ(Run({"import", document, "--no-stored-options", "--blank-lines", "0"}), 0) << err;
+    const std::string lines = ReportLine(out, "Lines");
+    ASSERT_EQ(Run({"import", document, "--no-stored-options", "--blank-lines", "0", "--ptf", Path("t.ptf"),
+                   "--vid", Path("t.vid")}),
+              0)
+        << err;
+    EXPECT_EQ(ReportLine(out, "Lines"), lines);
+    EXPECT_EQ(lines, "Lines: 30");
+}
+
 TEST_F(ImportCommandTest, OptionsReachTheImporter)
 {
     WriteFile(Path("t.txt"), "Q. " + std::string(150, 'w') + " end\n");
