@@ -263,12 +263,12 @@ SExtractKapResult CWorkspace::RunOpenKap(const std::string& packagePath, const S
         return ImportTranscript(STranscriptImportRequest(path)) == EImportOutcome::Imported;
     };
     request.readExhibitIndex = [this](const std::string& exhPath) {
-        int result = -1;
+        SExhIndex index;
         OnUiThread([&] {
-            result = ReadExhibitIndex(m_pLogger, m_pExhibits.get(), exhPath);
+            ReadExhibitIndex(m_pLogger, m_pExhibits.get(), exhPath, {}, &index);
             RematchExhibits();
         });
-        return result;
+        return index;
     };
     return ExtractKap(request);
 }
@@ -309,7 +309,9 @@ SOpenedKap CWorkspace::OpenKapAside(const std::string& packagePath)
         return opened.pTranscript != nullptr;
     };
     request.readExhibitIndex = [&](const std::string& exhPath) {
-        return ReadExhibitIndex(m_pLogger, opened.pExhibits.get(), exhPath);
+        SExhIndex index;
+        ReadExhibitIndex(m_pLogger, opened.pExhibits.get(), exhPath, {}, &index);
+        return index;
     };
     opened.extract = ExtractKap(request);
     return opened;

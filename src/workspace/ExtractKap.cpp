@@ -9,7 +9,6 @@
 #include "package/PackageNames.h"
 #include "workspace/CUserUnpackFolder.h"
 #include "workspace/CreateKapWorker.h"
-#include "workspace/ReadExhibitIndex.h"
 #include "workspace/WorkspaceLog.h"
 
 #include <algorithm>
@@ -210,9 +209,10 @@ private:
             m_request.pProgress->SetPercent(10);
             m_request.pProgress->SetStatusText("Parsing EXH file");
         }
+        SExhIndex index;
         if ((m_bHasExh || m_bHasEex) && m_request.readExhibitIndex)
-            m_request.readExhibitIndex(Member("transcript.exh"));
-        WarnOfFilesTheIndexLeavesOut();
+            index = m_request.readExhibitIndex(Member("transcript.exh"));
+        WarnOfFilesTheIndexLeavesOut(index);
         CCommentsFile comments(m_pLogger);
         comments.SetDirectory(m_result.szDirectory);
         if (IsReadableFile(Member("comments.txt")))
@@ -221,10 +221,8 @@ private:
 
     // A damaged index would otherwise open as a package without exhibits, its exhibit files unpacked but
     // shown nowhere.
-    void WarnOfFilesTheIndexLeavesOut()
+    void WarnOfFilesTheIndexLeavesOut(const SExhIndex& index)
     {
-        int result = -1;
-        const SExhIndex index = ReadPackageExhibitIndex(nullptr, Member("transcript.exh"), result);
         std::vector<std::string> unlisted;
         for (const std::string& name : m_memberNames) {
             const bool listed = std::any_of(index.documents.begin(), index.documents.end(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/ExhibitIndexText.h"
+
 #include <functional>
 #include <string>
 
@@ -8,7 +10,7 @@ class CProgressDlgIntf;
 
 // What the open thread works on. The window's own parts of the flow come in as functions: clearing the
 // workspace, importing a transcript (the import flow's body; true on success) and restoring the exhibits
-// from the index (ReadExhibitIndex with the window's list and tree).
+// from the index (ReadExhibitIndex with the window's list and tree), giving back the index as read.
 struct SExtractKapRequest {
     IEXEApp* pServices = nullptr;
     CProgressDlgIntf* pProgress = nullptr;
@@ -22,7 +24,7 @@ struct SExtractKapRequest {
     int iTempDirectory = 1;
     std::function<void()> clearWorkspace;
     std::function<bool(const std::string&)> importTranscript;
-    std::function<int(const std::string&)> readExhibitIndex;
+    std::function<SExhIndex(const std::string&)> readExhibitIndex;
 };
 
 struct SExtractKapResult {

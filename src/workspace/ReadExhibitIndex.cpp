@@ -5,6 +5,9 @@
 #include "workspace/WorkspaceLog.h"
 
 #include <filesystem>
+#include <utility>
+
+namespace {
 
 SExhIndex ReadPackageExhibitIndex(ILogger* logger, const std::string& exhPath, int& result)
 {
@@ -25,8 +28,10 @@ SExhIndex ReadPackageExhibitIndex(ILogger* logger, const std::string& exhPath, i
     return index;
 }
 
+}  // namespace
+
 int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::string& exhPath,
-                     const std::function<void(CExhibit&)>& onAdded)
+                     const std::function<void(CExhibit&)>& onAdded, SExhIndex* read)
 {
     if (exhibits == nullptr) {
         WorkspaceLog(logger, "Need to create CExhibitList before reading exh file");
@@ -41,5 +46,7 @@ int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::str
         if (added && onAdded)
             onAdded(*added);
     }
+    if (read)
+        *read = std::move(index);
     return result;
 }

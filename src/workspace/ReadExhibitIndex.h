@@ -11,10 +11,7 @@ class CExhibitListIntf;
 
 // Restores the exhibits of an unpacked package from its index: the enciphered transcript.eex beside the
 // given EXH path, else the plain EXH. Every exhibit gets the member folder as its folder and is handed to
-// onAdded (the window inserts it into its tree). Returns the reader's result (-1: no index could be read).
-// The caller matches the exhibits afterwards.
+// onAdded (the window inserts it into its tree). Returns the reader's result (-1: no index could be read);
+// read, when given, receives the index as it was read. The caller matches the exhibits afterwards.
 int ReadExhibitIndex(ILogger* logger, CExhibitListIntf* exhibits, const std::string& exhPath,
-                     const std::function<void(CExhibit&)>& onAdded = {});
-
-// The index itself, read the same way; result as above.
-SExhIndex ReadPackageExhibitIndex(ILogger* logger, const std::string& exhPath, int& result);
+                     const std::function<void(CExhibit&)>& onAdded = {}, SExhIndex* read = nullptr);
